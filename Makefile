@@ -1,0 +1,33 @@
+# Entry points for players, developers and CI. Each target installs what it needs first.
+.PHONY: all bootstrap build run test asan-test bench clean
+
+FRAMES ?= 1200
+RUN_ARGS ?= --headless --frames $(FRAMES)
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+run: build
+	./build/release/pelmora $(RUN_ARGS)
+
+test: bootstrap
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev
+	@ctest --preset dev
+
+asan-test: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+bench: build
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,446 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+
+// Runs one callback; an exception is logged and the frame goes on, as a game runtime does.
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Exception: ") + e.what());
+    }
+}
+}  // namespace
+
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
+    if (current) {
+        std::fprintf(stderr, "engine: a second Engine was created while one exists\n");
+        std::abort();
+    }
+    current = this;
+    keepAlive_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+    active_ = scenes_.back().get();
+}
+
+Engine::~Engine() {
+    std::vector<SceneObject*> roots = AllRoots();
+    for (SceneObject* r : roots) {
+        std::vector<SceneObject*> tree;
+        CollectSubtree(*r, tree);
+        for (SceneObject* o : tree)
+            for (auto& c : o->components_) CallDisable(*c);
+    }
+    FreeSubtrees(roots);
+    scheduler_.reset();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) {
+        std::fprintf(stderr, "engine: no Engine exists\n");
+        std::abort();
+    }
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::Tick(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    ++frameCount;
+    unscaledDeltaTime = realDelta;
+    deltaTime = realDelta * timeScale;
+    time += deltaTime;
+    unscaledTime += realDelta;
+    if (onFrameStart) onFrameStart();
+
+    if (!pendingLoad_.empty()) {
+        std::string name = std::move(pendingLoad_);
+        pendingLoad_.clear();
+        SwitchScene(name);
+    }
+    if (asyncLoad_) {
+        AsyncOperation& op = *asyncLoad_;
+        op.framesLoading_++;
+        const int frames = std::max(1, backgroundLoadFrames);
+        op.progress_ = op.framesLoading_ >= frames
+                           ? 0.9f
+                           : 0.9f * static_cast<float>(op.framesLoading_) / static_cast<float>(frames);
+        if (op.progress_ >= 0.9f && op.allowSceneActivation) {
+            auto keep = asyncLoad_;
+            asyncLoad_.reset();
+            SwitchScene(keep->sceneName_);
+            keep->progress_ = 1.0f;
+            keep->done_ = true;
+        }
+    }
+
+    MergePending();
+    RunStarts();
+    RunUpdates(false);
+    scheduler_->ResumeFramePhase(frameCount, time, unscaledTime);
+    RunUpdates(true);
+    scheduler_->ResumeEndOfFramePhase();
+    RunDestroys();
+    scheduler_->Collect();
+}
+
+void Engine::TickFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames; ++i) Tick(realDelta);
+}
+
+bool Engine::TickUntil(const std::function<bool()>& done, int maxFrames, float realDelta) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Tick(realDelta);
+    }
+    return done();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::NewObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    SceneObject* o = owned.get();
+    objects_.emplace(o, std::move(owned));
+    RootAdded(o, building_ ? building_ : active_);
+    if (parent) o->transform_.SetParent(parent, false);
+    return o;
+}
+
+void Engine::RootAdded(SceneObject* o, Scene* scene, int index) {
+    o->scene_ = scene;
+    auto& roots = scene->roots_;
+    if (index < 0 || index > static_cast<int>(roots.size()))
+        roots.push_back(o);
+    else
+        roots.insert(roots.begin() + index, o);
+}
+
+void Engine::RootRemoved(SceneObject* o) {
+    if (!o->scene_) return;
+    auto& roots = o->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    o->scene_ = nullptr;
+}
+
+std::vector<SceneObject*> Engine::AllRoots() const {
+    std::vector<SceneObject*> out;
+    for (auto& s : scenes_) out.insert(out.end(), s->roots_.begin(), s->roots_.end());
+    out.insert(out.end(), keepAlive_->roots_.begin(), keepAlive_->roots_.end());
+    return out;
+}
+
+void Engine::MoveToKeepAlive(SceneObject* o) {
+    Transform& root = o->transform_.root();
+    SceneObject* r = &root.gameObject();
+    if (r->scene_ == keepAlive_.get()) return;
+    RootRemoved(r);
+    RootAdded(r, keepAlive_.get());
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::OnComponentAttached(Component* c) {
+    c->order_ = c->ExecutionOrder();
+    if (c->wantsUpdate_ || c->wantsLateUpdate_) {
+        pendingUpdates_.push_back(c);
+        updatesDirty_ = true;
+    }
+    if (deferDepth_ > 0) {
+        deferredAwake_.push_back(c);
+    } else if (c->owner_->activeInHierarchy_) {
+        AwakenComponent(*c);
+    }
+}
+
+void Engine::AwakenComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guarded([&] { c.Awake(); });
+    }
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.owner_->activeInHierarchy_) {
+        c.enableCalled_ = true;
+        Guarded([&] { c.OnEnable(); });
+        if (!c.started_) pendingStarts_.push_back(&c);
+    }
+}
+
+void Engine::CallDisable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    Guarded([&] { c.OnDisable(); });
+}
+
+void Engine::BeginDeferredAwake() { ++deferDepth_; }
+
+void Engine::EndDeferredAwake() {
+    if (--deferDepth_ > 0) return;
+    std::vector<Component*> list = std::move(deferredAwake_);
+    deferredAwake_.clear();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    tokens.reserve(list.size());
+    for (Component* c : list) tokens.push_back(c->Token());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!tokens[i]->alive || list[i]->destroyed_ || !list[i]->owner_->activeInHierarchy_) continue;
+        AwakenComponent(*list[i]);
+    }
+}
+
+void Engine::OnActivated(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        if (!c.awoken_ && deferDepth_ > 0) continue;  // awakened when the deferred set ends
+        AwakenComponent(c);
+    }
+}
+
+void Engine::OnDeactivated(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.routines_ > 0) scheduler_->StopAll(c);
+        CallDisable(c);
+    }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+    if (c.destroyed_ || !c.owner_->activeInHierarchy_) return;
+    if (c.enabled_) {
+        if (!c.awoken_ && deferDepth_ > 0) return;
+        AwakenComponent(c);
+    } else {
+        CallDisable(c);
+    }
+}
+
+void Engine::MergePending() {
+    if (!updatesDirty_) return;
+    updatesDirty_ = false;
+    for (Component* c : pendingUpdates_)
+        if (!c->destroyed_) updates_.push_back(c);
+    pendingUpdates_.clear();
+    std::sort(updates_.begin(), updates_.end(), [](const Component* a, const Component* b) {
+        if (a->order_ != b->order_) return a->order_ < b->order_;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+}
+
+void Engine::RunStarts() {
+    // Components created by a Start get theirs in the same phase.
+    for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+        std::vector<Component*> list = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        std::vector<std::shared_ptr<LifeToken>> tokens;
+        tokens.reserve(list.size());
+        for (Component* c : list) tokens.push_back(c->Token());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!tokens[i]->alive || c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
+                continue;
+            c->started_ = true;
+            Guarded([&] { c->Start(); });
+        }
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    const std::size_t count = updates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updates_[i];
+        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+        if (late) {
+            if (c->wantsLateUpdate_) Guarded([&] { c->LateUpdate(); });
+        } else if (c->wantsUpdate_) {
+            Guarded([&] { c->Update(); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::QueueDestroy(Object* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    object->Token()->pendingDestroy = true;
+    destroys_.push_back({object, object->Token(), time + std::max(0.0f, delay)});
+}
+
+void Engine::CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* child : o.transform_.children_) CollectSubtree(child->gameObject(), out);
+}
+
+void Engine::RunDestroys() {
+    if (destroys_.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) (d.when <= time + 1e-6 ? due : later).push_back(d);
+    destroys_ = std::move(later);
+    if (due.empty()) return;
+
+    std::vector<SceneObject*> objectRoots;
+    std::vector<Component*> lone;
+    for (auto& d : due) {
+        if (!d.token->alive) continue;
+        if (auto* o = dynamic_cast<SceneObject*>(d.object)) {
+            if (!o->destroyQueued_) {
+                o->destroyQueued_ = true;
+                objectRoots.push_back(o);
+            }
+        } else if (auto* c = dynamic_cast<Component*>(d.object)) {
+            lone.push_back(c);
+        }
+    }
+    // Drop trees that lie inside another tree being destroyed.
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : objectRoots) {
+        bool inner = false;
+        for (Transform* p = o->transform_.parent_; p; p = p->parent_)
+            if (p->owner_->destroyQueued_) inner = true;
+        if (!inner) tops.push_back(o);
+    }
+    for (Component* c : lone)
+        if (!c->owner_->destroyQueued_) DestroyComponentNow(*c);
+    for (SceneObject* o : tops) {
+        std::vector<SceneObject*> tree;
+        CollectSubtree(*o, tree);
+        for (SceneObject* t : tree)
+            for (auto& c : t->components_) CallDisable(*c);
+    }
+    FreeSubtrees(tops);
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    CallDisable(c);
+    if (c.awoken_) Guarded([&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+    scheduler_->StopAll(c);
+    scheduler_->Collect();
+    auto drop = [&](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
+    drop(updates_);
+    drop(pendingUpdates_);
+    drop(pendingStarts_);
+    drop(deferredAwake_);
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        owned->MarkDead();
+    }
+}
+
+void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
+    if (roots.empty()) return;
+    std::vector<SceneObject*> all;
+    for (SceneObject* r : roots) CollectSubtree(*r, all);
+    for (SceneObject* o : all) {
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            if (c->awoken_) Guarded([&] { c->OnDestroy(); });
+            c->destroyed_ = true;
+        }
+    }
+    // Sequences of the dying components stop and their frames go before any host is freed.
+    for (SceneObject* o : all)
+        for (auto& c : o->components_) scheduler_->StopAll(*c);
+    scheduler_->Collect();
+    auto dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updates_, dead);
+    std::erase_if(pendingUpdates_, dead);
+    std::erase_if(pendingStarts_, dead);
+    std::erase_if(deferredAwake_, dead);
+    for (SceneObject* o : all) {
+        for (auto& c : o->components_) c->MarkDead();
+        o->MarkDead();
+    }
+    for (SceneObject* r : roots) {
+        if (Transform* p = r->transform_.parent_) {
+            auto& kids = p->children_;
+            kids.erase(std::remove(kids.begin(), kids.end(), &r->transform_), kids.end());
+            r->transform_.parent_ = nullptr;
+        } else {
+            RootRemoved(r);
+        }
+    }
+    for (SceneObject* o : all) {
+        o->transform_.children_.clear();
+        objects_.erase(o);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RequestLoad(const std::string& name) {
+    if (!SceneManager::HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = name;
+    if (!SceneManager::HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return op;  // never finishes, like a load that cannot start
+    }
+    asyncLoad_ = op;
+    return op;
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    int index = -1;
+    SceneManager::Builder builder = SceneManager::BuilderFor(name, &index);
+    if (!builder) return;
+    auto fresh = std::make_unique<Scene>(name, index);
+    Scene* next = fresh.get();
+    std::vector<std::unique_ptr<Scene>> old = std::move(scenes_);
+    scenes_.clear();
+    scenes_.push_back(std::move(fresh));
+    active_ = next;  // anything created while the old scene goes lands in the new one
+
+    std::vector<SceneObject*> roots;
+    for (auto& s : old) roots.insert(roots.end(), s->roots_.begin(), s->roots_.end());
+    for (SceneObject* r : roots) {
+        std::vector<SceneObject*> tree;
+        CollectSubtree(*r, tree);
+        for (SceneObject* o : tree)
+            for (auto& c : o->components_) CallDisable(*c);
+    }
+    FreeSubtrees(roots);
+    for (auto& s : old) {
+        s->isLoaded = false;
+        s->MarkDead();
+    }
+    old.clear();
+
+    levelLoadTime = time;
+    building_ = next;
+    BeginDeferredAwake();
+    Guarded([&] { builder(); });
+    building_ = nullptr;
+    EndDeferredAwake();
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// The engine: owns every scene object, runs the frame loop and the step-sequence scheduler.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Sequence.h"
+
+namespace engine {
+
+class Scheduler;
+
+/// One running engine. Constructing it makes it the current engine (the static facades
+/// Time, SceneManager, Templates and SceneObject::Create act on it); destroying it destroys
+/// every object. Tests make one per test.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; aborts when none exists.
+    static Engine& Current();
+    /// True while an engine exists.
+    static bool Exists();
+
+    /// Advances one frame by `realDelta` seconds (see Sequence.h for the order inside a frame).
+    void Tick(float realDelta);
+    /// Ticks `frames` frames of `realDelta` seconds each.
+    void TickFrames(int frames, float realDelta = 1.0f / 120.0f);
+    /// Ticks until `done()` holds or `maxFrames` passed; true when it held.
+    bool TickUntil(const std::function<bool()>& done, int maxFrames, float realDelta = 1.0f / 120.0f);
+
+    /// Hook run at the start of each frame before anything else (input drivers).
+    std::function<void()> onFrameStart;
+
+    // ---- used by the engine's own classes ----
+    Scheduler& scheduler() { return *scheduler_; }
+    void RequestLoad(const std::string& name);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
+    Scene* activeScene() const { return active_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* keepAliveScene() const { return keepAlive_.get(); }
+    void MoveToKeepAlive(SceneObject* root);
+    SceneObject* NewObject(std::string name, Transform* parent);
+    void QueueDestroy(Object* object, float delay);
+    void OnComponentAttached(Component* c);
+    void OnActivated(SceneObject& object);
+    void OnDeactivated(SceneObject& object);
+    void OnComponentEnabledChanged(Component& c);
+    void BeginDeferredAwake();
+    void EndDeferredAwake();
+    void RootAdded(SceneObject* o, Scene* scene, int index = -1);
+    void RootRemoved(SceneObject* o);
+    std::vector<SceneObject*> AllRoots() const;
+    Scene* sceneBeingBuilt() const { return building_; }
+
+    // Time state (read through engine::Time).
+    double time = 0, unscaledTime = 0, levelLoadTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    int frameCount = 0, targetFrameRate = -1;
+    int backgroundLoadFrames = 3;
+
+private:
+    struct PendingDestroy {
+        Object* object;
+        std::shared_ptr<LifeToken> token;
+        double when;
+    };
+    void SwitchScene(const std::string& name);
+    void DestroyComponentNow(Component& c);
+    void AwakenComponent(Component& c);
+    void CallDisable(Component& c);
+    void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
+    void FreeSubtrees(const std::vector<SceneObject*>& roots);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunDestroys();
+    void MergePending();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> keepAlive_;
+    Scene* active_ = nullptr;
+    Scene* building_ = nullptr;
+    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> updates_;      // sorted by (order, id); null slots compacted at frame end
+    std::vector<Component*> pendingUpdates_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> deferredAwake_;
+    int deferDepth_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    std::string pendingLoad_;
+    std::shared_ptr<AsyncOperation> asyncLoad_;
+    bool updatesDirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// Step sequences: resumable routines written as C++20 coroutines.
+//
+// A sequence is a function returning `engine::Sequence` that `co_yield`s waits:
+//   co_yield nullptr;                          // resume next frame
+//   co_yield WaitForEndOfFrame{};              // resume at the end of this frame
+//   co_yield WaitForSeconds{0.5f};             // scaled seconds
+//   co_yield WaitForSecondsRealtime{0.5f};     // unscaled seconds
+//   co_yield WaitUntil{[&] { return ready; }}; // tested once per frame, from the next frame on
+//   co_yield WaitWhile{[&] { return busy; }};
+//   co_yield OtherSequence();                  // nested: started at once, resumes us when done
+//   co_yield asyncOperation;                   // a background scene load
+// It is started on a host component (`Component::StartCoroutine`), which runs its first step
+// inside the call. Coroutine parameters are copied into the frame, so pass values, not
+// references to temporaries; capturing lambdas must outlive the sequence (prefer members).
+//
+// Order of one frame (Engine::Tick):
+//   1. time advances; a pending scene load takes effect (old scene destroyed, new one built,
+//      Awake/OnEnable in execution order)
+//   2. Start of every component that has not started yet (execution order)
+//   3. Update (execution order)
+//   4. step sequences resume: next-frame, seconds, conditions, async loads (in start order)
+//   5. LateUpdate (execution order)
+//   6. end-of-frame waits resume
+//   7. deferred destroys run (OnDisable, OnDestroy, handles read null)
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <variant>
+
+namespace engine {
+
+class AsyncOperation;
+class Sequence;
+
+/// Resume in the end-of-frame phase of the current frame.
+struct WaitForEndOfFrame {};
+/// Resume once this many scaled seconds have passed.
+struct WaitForSeconds {
+    float seconds = 0;
+};
+/// Resume once this many unscaled (real) seconds have passed.
+struct WaitForSecondsRealtime {
+    float seconds = 0;
+};
+/// Resume in the first frame (from the next one on) in which the predicate holds.
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+/// Resume in the first frame (from the next one on) in which the predicate no longer holds.
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+
+/// What a step handed back: monostate is "next frame".
+using Wait = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime,
+                          WaitUntil, WaitWhile, std::shared_ptr<Sequence>, std::shared_ptr<AsyncOperation>>;
+
+/// A resumable routine. Move-only; owns its coroutine frame.
+class Sequence {
+public:
+    struct promise_type {
+        Wait current;
+        std::exception_ptr error;
+
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void unhandled_exception() { error = std::current_exception(); }
+        void return_void() {}
+
+        std::suspend_always yield_value(std::nullptr_t) { current = std::monostate{}; return {}; }
+        std::suspend_always yield_value(WaitForEndOfFrame w) { current = w; return {}; }
+        std::suspend_always yield_value(WaitForSeconds w) { current = w; return {}; }
+        std::suspend_always yield_value(WaitForSecondsRealtime w) { current = w; return {}; }
+        std::suspend_always yield_value(WaitUntil w) { current = std::move(w); return {}; }
+        std::suspend_always yield_value(WaitWhile w) { current = std::move(w); return {}; }
+        std::suspend_always yield_value(Sequence&& nested) {
+            current = std::make_shared<Sequence>(std::move(nested));
+            return {};
+        }
+        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> op) { current = std::move(op); return {}; }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Sequence& operator=(Sequence&& other) noexcept {
+        if (this != &other) {
+            Destroy();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    ~Sequence() { Destroy(); }
+
+    /// True when this holds a routine (finished or not).
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    /// True once the routine has run to its end (or holds nothing).
+    bool Done() const { return !handle_ || handle_.done(); }
+    /// Runs the next step; true when it handed back a wait (goes on), false when it finished.
+    /// An exception thrown by the step is rethrown here. A finished sequence keeps answering false.
+    bool MoveNext();
+    /// The wait handed back by the last step.
+    const Wait& Current() const { return handle_.promise().current; }
+    /// Takes the nested sequence out of the current wait (the scheduler runs it).
+    std::shared_ptr<Sequence> TakeNested();
+    /// Resetting a routine is not supported: always throws std::logic_error.
+    [[noreturn]] void Reset();
+
+private:
+    explicit Sequence(Handle h) : handle_(h) {}
+    void Destroy() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = nullptr;
+        }
+    }
+    Handle handle_ = nullptr;
+};
+
+/// The handle of a sequence running on a host; empty when starting failed.
+class Coroutine {
+public:
+    Coroutine() = default;
+    /// True when this refers to a started sequence (running or not).
+    explicit operator bool() const { return id_ != 0; }
+    /// True while the sequence is still running (not finished, not stopped).
+    bool IsRunning() const;
+    /// The scheduler's id of the sequence; 0 for an empty handle.
+    std::uint64_t Id() const { return id_; }
+    friend bool operator==(const Coroutine& a, const Coroutine& b) { return a.id_ == b.id_; }
+
+private:
+    friend class Scheduler;
+    explicit Coroutine(std::uint64_t id) : id_(id) {}
+    std::uint64_t id_ = 0;
+};
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/Object.h"
+#include "platform/SceneObject.h"
 
 /// Static helpers over values and engine objects.
 class ObjectExt {
@@ -54,5 +55,15 @@ private:
     static bool IsLive(T* object) {
         if constexpr (std::is_base_of_v<engine::Object, T>) return object != nullptr && object->IsAlive();
         return object != nullptr;
+    }
+};
+
+/// Transform helpers.
+class TransformExt {
+public:
+    /// Destroys the scene object of every child of `transform`, from the last child to the first
+    /// (at the end of the frame, as every destroy).
+    static void DestroyChildren(engine::Transform& transform) {
+        for (int i = transform.childCount() - 1; i >= 0; --i) engine::Destroy(&transform.GetChild(i).gameObject());
     }
 };

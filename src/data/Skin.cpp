@@ -1,0 +1,3 @@
+#include "data/Skin.h"
+
+void Skin::Awake() { cachedTransform = &transform(); }

@@ -1,0 +1,214 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+struct AppState {
+    std::string persistentOverride;
+    std::string dataOverride;
+    std::string createdFolder;  // the data folder already created, so it is made only once
+    std::string failedFolder;   // the data folder that could not be made, reported once
+    std::string identifier = "com.quorvel.pelmora";
+    bool editor = false;
+    bool quit = false;
+};
+
+AppState& App() {
+    static AppState state;
+    return state;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string DefaultDataFolder() {
+    // XDG rule: a relative $XDG_DATA_HOME is invalid and ignored.
+    std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return xdg + "/pelmora";
+    std::string home = EnvOrEmpty("HOME");
+    if (!home.empty()) return home + "/.local/share/pelmora";
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    Debug::LogWarning("Neither XDG_DATA_HOME nor HOME is set; keeping data in ./pelmora-data");
+    return (ec ? fs::path(".") : here).string() + "/pelmora-data";
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+FileResult Failure(std::string error) { return {false, std::move(error)}; }
+
+bool WriteFully(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes into a uniquely named temporary file beside the target, then renames it over the target:
+// a crash or full disk at any point leaves either the old file or the complete new one.
+FileResult AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
+                          target.filename().string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return Failure(ErrnoText("cannot create a temporary file for", path));
+    const std::string& temp = pattern;
+    bool ok = WriteFully(fd, data, size);
+    std::string error = ok ? "" : ErrnoText("cannot write", temp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = ErrnoText("cannot flush", temp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("cannot close", temp);
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("cannot replace", path);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Failure(error);
+    }
+    // Make the rename itself durable.
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+}  // namespace
+
+// ---- Application ----
+
+std::string Application::persistentDataPath() {
+    AppState& app = App();
+    std::string folder = WithoutTrailingSlash(app.persistentOverride.empty() ? DefaultDataFolder()
+                                                                             : app.persistentOverride);
+    if (app.createdFolder != folder) {
+        if (Directory::Create(folder)) {
+            app.createdFolder = folder;
+        } else if (app.failedFolder != folder) {
+            app.failedFolder = folder;
+            Debug::LogError("Cannot create the data folder " + folder);
+        }
+    }
+    return folder;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) { App().persistentOverride = path; }
+
+std::string Application::dataPath() {
+    const AppState& app = App();
+    if (!app.dataOverride.empty()) return WithoutTrailingSlash(app.dataOverride);
+    std::string env = EnvOrEmpty("PELMORA_ASSETS");
+    if (!env.empty()) return WithoutTrailingSlash(env);
+    return PELMORA_ASSETS_DIR;
+}
+
+void Application::SetDataPath(const std::string& path) { App().dataOverride = path; }
+std::string Application::version() { return PELMORA_VERSION; }
+std::string Application::identifier() { return App().identifier; }
+void Application::SetIdentifier(const std::string& id) { App().identifier = id; }
+bool Application::isEditor() { return App().editor; }
+void Application::SetIsEditor(bool editor) { App().editor = editor; }
+std::string Application::platform() { return "Android"; }
+void Application::Quit() { App().quit = true; }
+bool Application::quitRequested() { return App().quit; }
+void Application::ClearQuit() { App().quit = false; }
+
+// ---- File ----
+
+namespace File {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> ReadAllText(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+FileResult WriteAllText(const std::string& path, const std::string& text) {
+    return AtomicWrite(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    return AtomicWrite(path, bytes.data(), bytes.size());
+}
+
+FileResult Delete(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Failure("cannot delete " + path + ": it is a folder");
+    fs::remove(path, ec);
+    if (ec) return Failure("cannot delete " + path + ": " + ec.message());
+    return {};
+}
+
+FileResult Copy(const std::string& from, const std::string& to, bool overwrite) {
+    if (!overwrite && fs::exists(fs::symlink_status(to)))
+        return Failure("cannot copy to " + to + ": it already exists");
+    auto bytes = ReadAllText(from);
+    if (!bytes) return Failure("cannot copy " + from + ": it is missing or unreadable");
+    return WriteAllText(to, *bytes);
+}
+
+}  // namespace File
+
+// ---- Directory ----
+
+namespace Directory {
+
+bool Create(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace Directory
+}  // namespace engine

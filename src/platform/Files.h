@@ -1,0 +1,75 @@
+// The application's folders and facts, and whole-file reads and crash-safe writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine {
+
+/// Facts about the running application and its folders.
+class Application {
+public:
+    /// The data folder (no trailing slash), created with its parents on first use: the folder set by
+    /// SetPersistentDataPath, else $XDG_DATA_HOME/pelmora, else $HOME/.local/share/pelmora.
+    static std::string persistentDataPath();
+    /// Sets the data folder (the program's --data-dir); an empty path restores the default lookup.
+    static void SetPersistentDataPath(const std::string& path);
+    /// The assets folder: SetDataPath, else $PELMORA_ASSETS, else the build's assets folder.
+    static std::string dataPath();
+    /// Sets the assets folder; an empty path restores the default lookup.
+    static void SetDataPath(const std::string& path);
+    /// The build's version text.
+    static std::string version();
+    /// The application identifier (a setting, default "com.quorvel.pelmora").
+    static std::string identifier();
+    /// Changes the application identifier.
+    static void SetIdentifier(const std::string& id);
+    /// True when running inside the editor (default false).
+    static bool isEditor();
+    /// Sets the editor flag (tests and tools).
+    static void SetIsEditor(bool editor);
+    /// The platform's name: "Android".
+    static std::string platform();
+    /// Asks the frame loop to stop after the current frame.
+    static void Quit();
+    /// True once Quit was called (read by the frame loop).
+    static bool quitRequested();
+    /// Forgets a quit request (tests, restarts).
+    static void ClearQuit();
+};
+
+/// Outcome of a file operation: ok, or an error text saying what failed.
+struct FileResult {
+    /// True on success.
+    bool ok = true;
+    /// What failed, naming the path; empty on success.
+    std::string error;
+    /// True on success.
+    explicit operator bool() const { return ok; }
+};
+
+namespace File {
+/// True when path names an existing regular file.
+bool Exists(const std::string& path);
+/// The whole file as bytes in a string; nullopt when missing or unreadable.
+std::optional<std::string> ReadAllText(const std::string& path);
+/// Replaces the file with text atomically (temporary file, flush, fsync, rename); reports failure.
+FileResult WriteAllText(const std::string& path, const std::string& text);
+/// Replaces the file with bytes atomically, like WriteAllText.
+FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+/// Removes the file; succeeds when it is gone afterwards (also when it never existed).
+FileResult Delete(const std::string& path);
+/// Copies a file; fails when to exists and overwrite is false. The target is replaced atomically.
+FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
+}  // namespace File
+
+namespace Directory {
+/// Creates the folder and its parents; true when it exists afterwards.
+bool Create(const std::string& path);
+/// True when path names an existing folder.
+bool Exists(const std::string& path);
+}  // namespace Directory
+
+}  // namespace engine

@@ -113,7 +113,8 @@ public:
     float GetFloat(const std::string& name) const;
     float GetFloat(int id) const;
 
-    /// Starts the clip of that state name at a normalised time (0..1); unknown names stop playback.
+    /// Starts the clip of that state name at a normalised time (0..1); an unknown name logs a
+    /// warning and changes nothing.
     void Play(const std::string& stateName, float normalizedTime = 0);
     void Play(int stateId, float normalizedTime = 0);
 
@@ -171,6 +172,7 @@ private:
     bool hasClip_ = false;
     float clipTime_ = 0;
     int laps_ = 0;
+    std::uint64_t generation_ = 0;  // bumped by every clip start, so a handler that starts a clip ends the old walk
     std::vector<bool> fired_;  // by event index, for this lap
 };
 

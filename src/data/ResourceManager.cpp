@@ -2,10 +2,7 @@
 
 #include "data/The.h"
 #include "data/Var.h"
-#if __has_include("platform/UI.h")
 #include "platform/UI.h"
-#define PELMORA_HAS_UI_IMAGE 1
-#endif
 
 namespace {
 template <class List>
@@ -160,12 +157,8 @@ SpriteName ResourceManager::GetSpriteForDecoration(DecorationCollection::DecorTy
     if (!list) return {};
     for (const auto& object : *list) {
         if (!object || object->name != name) continue;
-#ifdef PELMORA_HAS_UI_IMAGE
         const engine::Image* image = object->GetComponent<engine::Image>();
         return image ? image->sprite : SpriteName{};
-#else
-        return {};
-#endif
     }
     return {};
 }

@@ -51,6 +51,22 @@ public:
     /// Creation step: caches the own transform. Subclasses extend it and call this first.
     void Awake() override;
 
+    /// Sets the reward fill level ("_FillAmount") on the fill renderer's own material.
+    void AddProgress(float amount);
+    /// Readies the fill renderer for the reward screen and fills it to startValue (an empty fill
+    /// below the bottom when startValue is 0 or less); false without a fill renderer.
+    bool SetupForRewardScreen(float startValue, engine::Transform* streamEffectParent);
+    /// Collects every renderer of the skin's tree into `renderers`. Subclasses may extend it.
+    virtual void SetupRenderers();
+    /// Prepares the skin for display in the UI: optional override material on every renderer but
+    /// the fill and shadow ones, their own materials gathered into meshMaterials, and optionally
+    /// the render queue.
+    virtual void SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ);
+    /// The materials gathered by SetupForUI.
+    const std::vector<engine::Material*>& GetMeshMaterials() const { return meshMaterials; }
+    /// Sets "_Visibility" on every gathered material.
+    void SetVisibility(float alpha);
+
     std::string GetNameOfUnlockable() const override { return gameObject().name; }
     UnlockableType GetTypeOfUnlockable() const override = 0;
     bool GetIsUnlockedFromStart() const override { return isUnlockedFromStart; }

@@ -10,6 +10,9 @@
 #include "platform/SceneObject.h"
 
 class UnlockableTag;
+namespace engine {
+class Animator;
+}
 
 /// A set of decoration objects grouped by kind; each object is named after its decoration.
 class DecorationCollection : public engine::Component {
@@ -28,6 +31,8 @@ public:
 /// The decoration set of a 3D glass; the catalogue's copy holds the decoration unlockables.
 class Decorations3D : public DecorationCollection {
 public:
+    /// Integer "GlassType", boolean "StartIdle", trigger "Drink".
+    engine::Ref<engine::Animator> animator;
     engine::Transform* decorHolder = nullptr;
     std::vector<engine::Ref<UnlockableTag>> strawUnlockables;
     std::vector<engine::Ref<UnlockableTag>> umbrellaUnlockables;

@@ -5,6 +5,9 @@
 #include "platform/Math.h"
 
 class PlayerHand;
+namespace engine {
+class Renderer;
+}
 
 /// A hand skin template's root component; the finger cut is measured between its points.
 class HandSkin : public Skin {
@@ -13,6 +16,10 @@ public:
 
     engine::Transform* topPoint = nullptr;
     engine::Transform* bottomPoint = nullptr;
+    /// "_InsideColor" and "_CutAmount".
+    engine::Ref<engine::Renderer> skinRenderer;
+    /// "_CutAmount".
+    engine::Ref<engine::Renderer> boneRenderer;
     engine::Ref<PlayerHand> owner;
     Category category = Category::Normies;
     bool showInInventory = true;

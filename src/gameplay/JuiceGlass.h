@@ -12,6 +12,9 @@
 class Decorations3D;
 class GameStage;
 class CocktailEffect;
+namespace engine {
+class Renderer;
+}
 
 /// A glass template's root component.
 class JuiceGlass : public Skin {
@@ -23,6 +26,9 @@ public:
     engine::Ref<Decorations3D> decoration;
     engine::Transform* bottomPoint = nullptr;
     engine::Transform* topPoint = nullptr;
+    /// The layered-liquid renderer and the juice surface renderer.
+    engine::Ref<engine::Renderer> liquidRenderer;
+    engine::Ref<engine::Renderer> liquidTopRenderer;
     engine::Ref<engine::SceneObject> shadow;
     engine::Ref<engine::SceneObject> drinkingStraw;
     /// Name of the 2D picture template of this glass.

@@ -5,6 +5,11 @@
 
 #include "data/Skin.h"
 
+class ObjectRandomizer;
+namespace engine {
+class Text;
+}
+
 /// A table skin template's root component.
 class TableSkin : public Skin {
 public:
@@ -15,6 +20,8 @@ public:
         engine::Ref<engine::SceneObject> paletteObject;
     };
 
+    /// The level sign's text.
+    engine::Ref<engine::Text> levelText;
     /// Carries the table's objects and moves with the blender.
     engine::Transform* tableContent = nullptr;
     engine::Transform* glassPoint = nullptr;
@@ -22,6 +29,7 @@ public:
     engine::Ref<engine::SceneObject> topSignCanvas;
     std::vector<EnvPalette> palettes;
     std::vector<engine::Ref<engine::SceneObject>> objectsToHideInBarView;
+    engine::Ref<ObjectRandomizer> backgroundVariations;
     bool useSystemRandom = false;
     int activeObjectCount = 1;
     PaletteType currentPaletteType = PaletteType::Day;

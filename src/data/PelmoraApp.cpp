@@ -2,10 +2,7 @@
 
 #include <utility>
 
-#if __has_include("platform/PelmoraSdk.h")
 #include "platform/PelmoraSdk.h"
-#define PELMORA_APP_HAS_SDK 1
-#endif
 
 #ifndef PELMORA_APP_KEY
 #define PELMORA_APP_KEY ""
@@ -23,10 +20,8 @@ const std::string& PelmoraApp::appKey() { return Key(); }
 void PelmoraApp::SetAppKey(std::string key) { Key() = std::move(key); }
 
 void PelmoraApp::init() {
-#ifdef PELMORA_APP_HAS_SDK
     PelmoraConfig config;
     config.appKey = appKey();
     Pelmora::init(config);
     Pelmora::showBanner();
-#endif
 }

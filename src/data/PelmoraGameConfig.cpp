@@ -1,11 +1,7 @@
 #include "data/PelmoraGameConfig.h"
 
 #include "platform/Log.h"
-
-#if __has_include("platform/PelmoraSdk.h")
 #include "platform/PelmoraSdk.h"
-#define PELMORA_GAME_CONFIG_HAS_SDK 1
-#endif
 
 namespace {
 
@@ -32,15 +28,6 @@ struct RemoteFieldReader {
     }
 };
 
-const engine::Json& RemoteGameSettings() {
-#ifdef PELMORA_GAME_CONFIG_HAS_SDK
-    return Pelmora::remoteGameSettings();
-#else
-    static const engine::Json none = engine::Json::object();
-    return none;
-#endif
-}
-
 }  // namespace
 
 PelmoraGameConfig PelmoraGameConfig::FromGameSettings(const engine::Json& gameSettings) {
@@ -57,7 +44,7 @@ const PelmoraGameConfig& PelmoraGameConfig::Current() {
     static engine::Json source;
     static PelmoraGameConfig current;
     static bool built = false;
-    const engine::Json& settings = RemoteGameSettings();
+    const engine::Json& settings = Pelmora::remoteGameSettings();
     if (!built || settings != source) {
         current = FromGameSettings(settings);
         source = settings;

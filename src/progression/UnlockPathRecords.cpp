@@ -24,6 +24,21 @@ auto FindByUnlockableName(const List& list, const std::string& name) -> decltype
     return nullptr;
 }
 
+// The item's type when both its texts are given and the type name is an exact enumeration name.
+bool ReadItem(const JsonUnlockPathItem& item, UnlockableType& type) {
+    return item.typeName && item.itemName && TryParseUnlockableType(*item.typeName, type);
+}
+
+// A hand, blender or glass skin of the catalogue by unlockable name; null for other types.
+Skin* FindSkin(const ResourceManager& catalogue, UnlockableType type, const std::string& name) {
+    switch (type) {
+        case UnlockableType::Hand: return FindByUnlockableName(catalogue.handSkins, name);
+        case UnlockableType::Blender: return FindByUnlockableName(catalogue.blenderSkins, name);
+        case UnlockableType::Glass: return FindByUnlockableName(catalogue.juiceGlasses, name);
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<LuckyWheelUnlockPath> LuckyWheelUnlockPathFromJson(const std::string& json,
@@ -39,19 +54,17 @@ std::shared_ptr<LuckyWheelUnlockPath> LuckyWheelUnlockPathFromJson(const std::st
             LuckyWheelUnlockPath::ObjectList& prizes = path->mainWheelUnlockables.emplace_back();
             for (const JsonUnlockPathItem& item : sequence.items) {
                 UnlockableType type;
-                if (!item.typeName || !item.itemName || !TryParseUnlockableType(*item.typeName, type)) continue;
-                const std::string& name = *item.itemName;
+                if (!ReadItem(item, type)) continue;
                 IUnlockable* found = nullptr;
                 switch (type) {
-                    case UnlockableType::Hand: found = FindByUnlockableName(catalogue.handSkins, name); break;
-                    case UnlockableType::Blender: found = FindByUnlockableName(catalogue.blenderSkins, name); break;
-                    case UnlockableType::Blendable: found = FindByUnlockableName(catalogue.vegetables, name); break;
-                    case UnlockableType::Glass: found = FindByUnlockableName(catalogue.juiceGlasses, name); break;
-                    case UnlockableType::Money: found = path->ownedPrizes.emplace_back(std::make_shared<MoneyUnlockable>()).get(); break;
+                    case UnlockableType::Blendable: found = FindByUnlockableName(catalogue.vegetables, *item.itemName); break;
+                    case UnlockableType::Money:
+                        found = path->ownedPrizes.emplace_back(std::make_shared<MoneyUnlockable>()).get();
+                        break;
                     case UnlockableType::FreeSpin:
                         found = path->ownedPrizes.emplace_back(std::make_shared<FreeSpinUnlockable>()).get();
                         break;
-                    default: break;
+                    default: found = FindSkin(catalogue, type, *item.itemName); break;
                 }
                 if (found) prizes.list.push_back(found);
             }
@@ -72,16 +85,8 @@ std::shared_ptr<LevelProgressionUnlockPath> LevelProgressionUnlockPathFromJson(c
         auto path = std::make_shared<LevelProgressionUnlockPath>();
         for (const JsonUnlockPathItem& item : items) {
             UnlockableType type;
-            if (!item.typeName || !item.itemName || !TryParseUnlockableType(*item.typeName, type)) continue;
-            const std::string& name = *item.itemName;
-            Skin* found = nullptr;
-            switch (type) {
-                case UnlockableType::Hand: found = FindByUnlockableName(catalogue.handSkins, name); break;
-                case UnlockableType::Blender: found = FindByUnlockableName(catalogue.blenderSkins, name); break;
-                case UnlockableType::Glass: found = FindByUnlockableName(catalogue.juiceGlasses, name); break;
-                default: break;
-            }
-            if (found) path->unlockPath.emplace_back(found);
+            if (!ReadItem(item, type)) continue;
+            if (Skin* found = FindSkin(catalogue, type, *item.itemName)) path->unlockPath.emplace_back(found);
         }
         return path;
     } catch (const std::exception&) {

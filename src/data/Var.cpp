@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 
+// The sound and vibration switches come with the foundation library's facades.
 #if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
@@ -123,7 +124,7 @@ bool Var::ShouldShowRateUs() {
 
 void Var::RefreshSettingsValues() {
 #ifdef VAR_HAS_SOUND_AND_VIBRATION
-    Audio::Enabled = settingsSaveData.audioEnabled;
+    Audio::SetEnabled(settingsSaveData.audioEnabled);
     Vibration::enabled = settingsSaveData.vibrationsEnabled;
 #endif
 }

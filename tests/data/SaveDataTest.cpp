@@ -7,6 +7,11 @@
 #include "data/Vegetable.h"
 #include "data/SaveFixture.h"
 
+#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
+#include "foundation/Audio.h"
+#include "foundation/Vibration.h"
+#endif
+
 using engine::Json;
 using engine::LogLevel;
 using GameSaveData = Var::GameSaveData;
@@ -392,6 +397,19 @@ TEST_F(SettingsData, RoundTripsThreeBooleansInOrder) {
     EXPECT_TRUE(Var::settingsSaveData.vibrationsEnabled);
     EXPECT_TRUE(Var::settingsSaveData.musicEnabled);
 }
+
+#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
+TEST_F(SettingsData, SavingAndLoadingApplyTheSwitches) {
+    Var::settingsSaveData.audioEnabled = false;
+    Var::settingsSaveData.vibrationsEnabled = true;
+    Var::settingsSaveData.Save();
+    EXPECT_FALSE(Audio::Enabled());
+    EXPECT_TRUE(Vibration::enabled);
+    Var::settingsSaveData.Reset();
+    EXPECT_TRUE(Audio::Enabled());
+    EXPECT_FALSE(Vibration::enabled);
+}
+#endif
 
 TEST_F(SettingsData, AMissingFileKeepsTheCurrentRecord) {
     Var::settingsSaveData.musicEnabled = false;

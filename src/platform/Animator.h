@@ -23,22 +23,22 @@ namespace engine {
 /// A named point in a clip at which the animator calls the handlers of that name.
 struct AnimationEvent {
     float time = 0;        ///< Seconds from the clip's start.
-    std::string handler;   ///< Name of the handler to call.
+    std::string handler{};   ///< Name of the handler to call.
 };
 
 /// An authored clip: a name, a length and its timed events.
 struct AnimationClip {
-    std::string name;                     ///< State / clip name.
+    std::string name{};                     ///< State / clip name.
     float length = 1;                     ///< Seconds at speed 1.
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
-    std::vector<AnimationEvent> events;   ///< Events in any order.
+    std::vector<AnimationEvent> events{};   ///< Events in any order.
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.
 class AnimatorController {
 public:
-    std::string name;          ///< Asset name.
-    std::string defaultState;  ///< Clip started when the animator is enabled (empty: none).
+    std::string name{};          ///< Asset name.
+    std::string defaultState{};  ///< Clip started when the animator is enabled (empty: none).
 
     /// Adds (or replaces, by name) a clip; returns this controller for chaining.
     AnimatorController& AddClip(AnimationClip clip);
@@ -52,7 +52,7 @@ public:
     const std::vector<AnimationClip>& clips() const { return clips_; }
 
 private:
-    std::vector<AnimationClip> clips_;
+    std::vector<AnimationClip> clips_{};
     std::map<std::string, std::string> triggers_;
 };
 
@@ -63,7 +63,7 @@ enum class AnimatorCall { Trigger, ResetTrigger, Bool, Integer, Float, Play };
 /// reset triggers 0, booleans 0 or 1, Play the normalised start time.
 struct AnimatorRecord {
     AnimatorCall kind;
-    std::string name;
+    std::string name{};
     float value;
     bool operator==(const AnimatorRecord&) const = default;
 };
@@ -165,15 +165,15 @@ private:
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> pendingTriggers_;
-    std::vector<AnimatorRecord> record_;
-    std::vector<Handler> handlers_;
+    std::vector<AnimatorRecord> record_{};
+    std::vector<Handler> handlers_{};
     std::uint64_t lastHandlerId_ = 0;
     AnimationClip current_;  // a copy, so editing the controller never invalidates it
     bool hasClip_ = false;
     float clipTime_ = 0;
     int laps_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every clip start, so a handler that starts a clip ends the old walk
-    std::vector<bool> fired_;  // by event index, for this lap
+    std::vector<bool> fired_{};  // by event index, for this lap
 };
 
 }  // namespace engine

@@ -48,8 +48,8 @@ struct Touch {
 struct InputState {
     bool pointerHeld = false;          ///< Primary button or finger held.
     Vector2 pointerPosition;           ///< Screen pixels, origin bottom-left.
-    std::set<KeyCode> keysHeld;        ///< Keys held down.
-    std::string typed;                 ///< Characters typed during this frame.
+    std::set<KeyCode> keysHeld{};        ///< Keys held down.
+    std::string typed{};                 ///< Characters typed during this frame.
 };
 
 /// Something that feeds input: a test script, the autoplayer, a window.

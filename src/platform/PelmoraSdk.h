@@ -27,10 +27,10 @@ namespace engine {
 
 /// Start-up settings of the SDK; only appKey is used, the ad-unit fields stay empty.
 struct PelmoraConfig {
-    std::string appKey;              ///< The build's application key.
-    std::string bannerAdUnit;        ///< Unused.
-    std::string interstitialAdUnit;  ///< Unused.
-    std::string rewardedAdUnit;      ///< Unused.
+    std::string appKey{};              ///< The build's application key.
+    std::string bannerAdUnit{};        ///< Unused.
+    std::string interstitialAdUnit{};  ///< Unused.
+    std::string rewardedAdUnit{};      ///< Unused.
 };
 
 /// How adverts of one place behave.
@@ -50,14 +50,14 @@ struct PelmoraRemoteConfig {
 
 /// One recorded SDK call: its name and its arguments as text.
 struct PelmoraCall {
-    std::string name;
-    std::vector<std::string> args;
+    std::string name{};
+    std::vector<std::string> args{};
     bool operator==(const PelmoraCall&) const = default;
 };
 
 /// One level analytics event ("level_started", "level_failed", "level_completed").
 struct PelmoraAnalyticsEvent {
-    std::string event;
+    std::string event{};
     int level = 0;
     int score = 0;           ///< 0 for level_started.
     bool hasScore = false;   ///< False for level_started.

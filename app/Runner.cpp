@@ -45,10 +45,6 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);
     if (options.seed) engine::Random::InitState(*options.seed);
-    // The SDK reads the remote tuning when the game starts it; a bad advert file is logged and
-    // the default advert behaviour stays.
-    if (!options.remoteConfig.empty()) engine::Pelmora::SetRemoteConfigPath(options.remoteConfig);
-    if (!options.adsFile.empty()) engine::Pelmora::LoadAdSettings(options.adsFile);
 
     int status = 0;
     {

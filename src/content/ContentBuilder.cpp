@@ -450,7 +450,9 @@ private:
     }
 
     void Vegetables() {
-        for (const auto& def : c_.blendableSkins) r_.blendableSkins.emplace_back(blendableSkins_.at(def.name));
+        // Rotten variants are reached through their blendable, not listed as skins of their own.
+        for (const auto& def : c_.blendableSkins)
+            if (!def.rotten) r_.blendableSkins.emplace_back(blendableSkins_.at(def.name));
         for (const VegetableDef& def : c_.vegetables) {
             auto v = std::make_shared<Vegetable>();
             v->name = def.name;

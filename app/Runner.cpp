@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "content/ContentLoader.h"
 #include "data/PelmoraApp.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -42,6 +43,14 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
             out << "pelmora: cannot read " << *path << "\n";
             return 2;
         }
+    }
+    // The authored content is checked before anything starts: a broken file stops the program.
+    std::shared_ptr<const content::ContentSet> gameContent;
+    try {
+        gameContent = content::LoadShippedContent();
+    } catch (const content::ContentError& error) {
+        out << "pelmora: " << error.what() << "\n";
+        return 1;
     }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);

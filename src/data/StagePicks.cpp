@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/CurrentVisit.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -91,6 +92,20 @@ std::shared_ptr<IUnlockable> ResourceManager::GetLevelProgressionUnlockable() co
     auto money = std::make_shared<MoneyUnlockable>(PelmoraGameConfig::Current().levelProgressionMoneyAmount, 1.0f);
     money->luckyWheelPrizeSprite = sprites.levelProgressionMoneyIcon;
     return money;
+}
+
+JuiceGlass* ResourceManager::GetStageGlass(bool fromStage, bool levelComplete) const {
+    return PickStageGlass(CurrentVisit::Get().stage, Var::gameSaveData.levelPack.overallLevel, fromStage, levelComplete);
+}
+
+std::optional<ResourceManager::Decor> ResourceManager::GetStageDecor(bool levelComplete) const {
+    const CurrentVisit visit = CurrentVisit::Get();
+    return PickStageDecor(visit.level, visit.stage, Var::gameSaveData.levelPack.overallLevel, levelComplete);
+}
+
+CocktailEffect* ResourceManager::GetStageCocktailEffect(const GameStage* gameStage) const {
+    const CurrentVisit visit = CurrentVisit::Get();
+    return PickStageCocktailEffect(gameStage ? gameStage : visit.stage, visit.customer);
 }
 
 Skin* ResourceManager::GetRandomOfferReward() const {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "data/CurrentVisit.h"
 #include "data/JsonCollectionHelper.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
@@ -92,6 +93,13 @@ engine::Ref<Customer> GameStage::PickCustomer(bool disallowRepeating, std::vecto
         return drawn;
     }
     return CollectionExt::GetRandomOrDefault(normalCustomers);
+}
+
+engine::Ref<Customer> GameStage::GetRandomCustomer(bool disallowRepeating) const {
+    const ResourceManager* resources = The::resources.Get();
+    static const std::vector<engine::Ref<Customer>> none;
+    return PickCustomer(disallowRepeating, CurrentVisit::Get().levelCustomers,
+                        resources ? resources->templates.normalCustomers : none);
 }
 
 void GameStage::Validate() {

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "app/ProgramOptions.h"
+#include "app/Runner.h"
 #include "content/ContentLoader.h"
 #include "content/ContentSet.h"
 #include "data/PelmoraGameConfig.h"
@@ -315,6 +318,23 @@ TEST_F(BrokenContent, AMissingOrUnreadableFileStops) {
     ASSERT_TRUE(engine::File::Delete(folder / "customers.json"));
     ASSERT_TRUE(engine::File::WriteAllText(folder / "prizes.json", "{}"));
     EXPECT_EQ(ErrorOf(folder).rfind("customers.json: (file): missing or unreadable", 0), 0u) << ErrorOf(folder);
+}
+
+TEST_F(BrokenContent, TheProgramPrintsTheErrorAndExitsWithOne) {
+    TempFolder assets, data;
+    CopyShipped(assets);
+    Replace(assets, "customers.json", "\"type\": \"Witch\"", "\"type\": \"Wizard\"");
+    engine::Application::SetDataPath(assets.path());
+    app::ProgramOptions options;
+    options.dataDir = data.path();
+    options.headless = true;
+    options.frames = 1;
+    std::ostringstream out;
+    const int status = app::RunGame(options, out);
+    engine::Application::SetDataPath("");
+    engine::Application::SetPersistentDataPath("");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "pelmora: customers.json: customers[6].type: unknown value \"Wizard\"\n");
 }
 
 }  // namespace

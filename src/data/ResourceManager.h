@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -43,13 +43,68 @@ bool HasEntry(const IUnlockable& item);
 /// Owned from the start, or has an entry.
 inline bool IsOwned(const IUnlockable& item) { return item.GetIsUnlockedFromStart() || HasEntry(item); }
 
+/// A lazy, re-walkable selection of a list: the test runs on each item while the view is walked,
+/// so it reflects the unlock list at that moment. Holds the list itself or points at a
+/// catalogue list.
+template <class List, class Test>
+class FilterView {
+public:
+    using Item = typename std::remove_pointer_t<List>::value_type;
+
+    FilterView(List list, Test test) : list_(std::move(list)), test_(std::move(test)) {}
+
+    class Iterator {
+    public:
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using reference = const Item&;
+        Iterator() = default;
+        Iterator(const FilterView* view, typename std::vector<Item>::const_iterator at) : view_(view), at_(at) { Skip(); }
+        reference operator*() const { return *at_; }
+        const Item* operator->() const { return &*at_; }
+        Iterator& operator++() {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        void Skip() {
+            while (at_ != view_->Items().end() && !view_->test_(*at_)) ++at_;
+        }
+        const FilterView* view_ = nullptr;
+        typename std::vector<Item>::const_iterator at_{};
+    };
+
+    Iterator begin() const { return Iterator(this, Items().begin()); }
+    Iterator end() const { return Iterator(this, Items().end()); }
+    /// The selected items, as a list, at this moment.
+    std::vector<Item> ToList() const { return std::vector<Item>(begin(), end()); }
+
+private:
+    const std::vector<Item>& Items() const {
+        if constexpr (std::is_pointer_v<List>) return *list_;
+        else return list_;
+    }
+    List list_;
+    Test test_;
+};
+
 template <class List>
 auto FilterOwned(const List& list, bool unlocked) {
-    return list | std::views::filter([unlocked](const auto& item) { return item && IsOwned(*item) == unlocked; });
+    auto test = [unlocked](const auto& item) { return item && IsOwned(*item) == unlocked; };
+    return FilterView<const List*, decltype(test)>(&list, test);
 }
 template <class List>
 auto FilterEntries(List list, bool unlocked) {
-    return std::views::filter(std::move(list), [unlocked](const auto& item) { return item && HasEntry(*item) == unlocked; });
+    auto test = [unlocked](const auto& item) { return item && HasEntry(*item) == unlocked; };
+    return FilterView<List, decltype(test)>(std::move(list), test);
 }
 }  // namespace catalogue_detail
 
@@ -233,9 +288,8 @@ public:
     auto GetFilteredBlendableSkins(bool unlocked) const { return catalogue_detail::FilterOwned(vegetables, unlocked); }
     /// Slice tags followed by umbrella tags, owned from the start or with an entry.
     auto GetFilteredDecorationSkins(bool unlocked) const {
-        return std::views::filter(SlicesThenUmbrellas(), [unlocked](const engine::Ref<UnlockableTag>& tag) {
-            return tag && IsOwned(*tag) == unlocked;
-        });
+        auto test = [unlocked](const engine::Ref<UnlockableTag>& tag) { return tag && IsOwned(*tag) == unlocked; };
+        return catalogue_detail::FilterView<std::vector<engine::Ref<UnlockableTag>>, decltype(test)>(SlicesThenUmbrellas(), test);
     }
     /// Slice tags followed by umbrella tags with (true) or without (false) an entry.
     auto GetFilteredDecorations(bool unlocked) const { return catalogue_detail::FilterEntries(SlicesThenUmbrellas(), unlocked); }

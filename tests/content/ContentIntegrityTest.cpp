@@ -88,7 +88,9 @@ TEST_F(ShippedContent, EverySkinIsATemplateWithItsPointsAndRenderers) {
         ASSERT_TRUE(skin && skin->topPoint && skin->bottomPoint && skin->renderer);
         const engine::Material& material = *skin->renderer->sharedMaterial();
         EXPECT_TRUE(material.HasProperty("_UsePerfectLine"));
-        if (material.GetFloat("_UsePerfectLine") != 0) EXPECT_TRUE(skin->perfectPoint);
+        if (material.GetFloat("_UsePerfectLine") != 0) {
+            EXPECT_TRUE(skin->perfectPoint);
+        }
     }
     // An instance made from a template is a working copy with the same data.
     engine::SceneObject* copy = engine::Templates::Instantiate(catalogue->blenderSkins[1]->gameObject().name);
@@ -104,7 +106,9 @@ TEST_F(ShippedContent, EveryCrossReferenceResolves) {
         ASSERT_TRUE(v->skin) << v->name;
         EXPECT_EQ(v->GetTypeOfUnlockable(), UnlockableType::Blendable);
         EXPECT_FALSE(v->uiIcon.empty());
-        if (v->rottenSkin) EXPECT_TRUE(v->rottenSkin->rottenEffect) << v->name;
+        if (v->rottenSkin) {
+            EXPECT_TRUE(v->rottenSkin->rottenEffect) << v->name;
+        }
     }
     auto checkStage = [&](const GameStage& stage) {
         EXPECT_FALSE(stage.tasks.empty());

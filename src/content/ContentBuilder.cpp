@@ -8,6 +8,7 @@
 #include "content/ContentSet.h"
 #include "data/ResourceManager.h"
 #include "foundation/GameEffect.h"
+#include "foundation/ObjectRandomizer.h"
 #include "gameplay/BarController.h"
 #include "platform/Animator.h"
 #include "platform/Rendering.h"
@@ -210,10 +211,15 @@ private:
             palette->SetActive(false);
             skin->palettes.push_back({static_cast<TableSkin::PaletteType>(type), palette});
         }
-        for (int i = 0; i < def.backgroundVariations; ++i) {
-            SceneObject* variation = Child(*content, "Background" + std::to_string(i));
-            skin->objectsToHideInBarView.emplace_back(variation);
-        }
+        skin->objectsToHideInBarView.emplace_back(sign);
+        // Background props, a random few of them shown; the table decides when to draw them.
+        SceneObject* backgrounds = Child(*content, "Backgrounds");
+        auto* randomizer = backgrounds->AddComponent<ObjectRandomizer>();
+        randomizer->randomizeOn = ObjectRandomizer::RandomizeOnType::Manually;
+        randomizer->activeObjectCount = def.activeObjectCount;
+        for (int i = 0; i < def.backgroundVariations; ++i)
+            randomizer->objects.emplace_back(Child(*backgrounds, "Background" + std::to_string(i)));
+        skin->backgroundVariations = randomizer;
         skin->activeObjectCount = def.activeObjectCount;
     }
 

@@ -19,6 +19,8 @@
 #include "data/ZarnokInitializer.h"
 #include "foundation/Audio.h"
 #include "foundation/GameEffect.h"
+#include "foundation/ObjectRandomizer.h"
+#include "platform/UI.h"
 #include "gameplay/BarController.h"
 #include "gameplay/StreamEffect.h"
 #include "platform/Files.h"
@@ -83,7 +85,11 @@ TEST_F(ShippedContent, EverySkinIsATemplateWithItsPointsAndRenderers) {
         EXPECT_TRUE(glass->liquidRenderer && glass->liquidTopRenderer && glass->decoration);
         EXPECT_TRUE(engine::Templates::Exists(glass->UIElement)) << glass->UIElement;
     }
-    for (const auto& table : catalogue->tableSkins) ASSERT_TRUE(table && table->tableContent && table->glassPoint);
+    for (const auto& table : catalogue->tableSkins) {
+        ASSERT_TRUE(table && table->tableContent && table->glassPoint && table->levelText);
+        ASSERT_TRUE(table->backgroundVariations);
+        EXPECT_FALSE(table->palettes.empty());
+    }
     for (const auto& skin : catalogue->blendableSkins) {
         ASSERT_TRUE(skin && skin->topPoint && skin->bottomPoint && skin->renderer);
         const engine::Material& material = *skin->renderer->sharedMaterial();

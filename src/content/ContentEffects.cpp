@@ -121,12 +121,14 @@ void BuildEffectsAndSounds(ResourceManager& r, SceneObject& prototypes, const Co
         const VoiceGroupDef& def = c.voiceGroups.at(key);
         voice->minPitch = def.minPitch;
         voice->maxPitch = def.maxPitch;
-        voice->greetVoice = MakeGroup(std::string(key) + ".greetVoice", def.groups.at("greetVoice"));
-        voice->sadVoice = MakeGroup(std::string(key) + ".sadVoice", def.groups.at("sadVoice"));
-        voice->pukeGroup = MakeGroup(std::string(key) + ".pukeGroup", def.groups.at("pukeGroup"));
-        voice->happyGroup = MakeGroup(std::string(key) + ".happyGroup", def.groups.at("happyGroup"));
-        voice->drinkSoundGroup = MakeGroup(std::string(key) + ".drinkSoundGroup", def.groups.at("drinkSoundGroup"));
-        voice->offerVoice = MakeGroup(std::string(key) + ".offerVoice", def.groups.at("offerVoice"));
+        const std::pair<const char*, ResourceManager::SoundGroup ResourceManager::VoiceGroup::*> slots[] = {
+            {"greetVoice", &ResourceManager::VoiceGroup::greetVoice},
+            {"sadVoice", &ResourceManager::VoiceGroup::sadVoice},
+            {"pukeGroup", &ResourceManager::VoiceGroup::pukeGroup},
+            {"happyGroup", &ResourceManager::VoiceGroup::happyGroup},
+            {"drinkSoundGroup", &ResourceManager::VoiceGroup::drinkSoundGroup},
+            {"offerVoice", &ResourceManager::VoiceGroup::offerVoice}};
+        for (const auto& [group, slot] : slots) voice->*slot = MakeGroup(std::string(key) + "." + group, def.groups.at(group));
     }
     r.sounds.bleepCooldown = c.bleepCooldown;
     RegisterEffectTemplates(c, r);

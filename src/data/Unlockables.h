@@ -53,37 +53,18 @@ public:
     void OnValidate();
 };
 
-/// A money prize: an authored asset, or made in code for chest and cycle prizes.
-class MoneyUnlockable : public IUnlockable {
+/// What the money and free-spin prizes share: their wheel pose and the answers of a prize that is
+/// never owned, shown in the inventory or special.
+class WheelPrize : public IUnlockable {
 public:
-    MoneyUnlockable() = default;
-    /// A prize of `amount` with a wheel weight, the other fields at their defaults.
-    MoneyUnlockable(int amount, float luckyWheelWeight) : amount(amount), luckyWheelWeight(luckyWheelWeight) {}
-
-    /// The asset's name (authoring only; the unlockable name is always "MoneyUnlockable").
+    /// The asset's name (authoring only; the unlockable name is the prize kind's).
     std::string name;
-    int amount = 0;
-    float luckyWheelWeight = 1;
     engine::Vector3 luckyWheelPosition{0, -0.1f, 0};
     engine::Vector3 luckyWheelRotation{0, 0, 0};
     engine::Vector3 luckyWheelScale{1, 1, 1};
     engine::Vector3 luckyWheelPrizeScale{1, 1, 1};
-    SpriteName luckyWheelSprite;
-    SpriteName luckyWheelPrizeSprite;
-    SpriteName whiteIcon;
-    bool isSingleOnNormalLuckyWheel = false;
-    bool isSingleOnMegaLuckyWheel = false;
 
-    std::string GetNameOfUnlockable() const override { return "MoneyUnlockable"; }
-    UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Money; }
     bool GetIsUnlockedFromStart() const override { return false; }
-    int GetUnlockablePrice() const override { return amount; }
-    float GetLuckyWheelWeight() const override { return luckyWheelWeight; }
-    /// The own sprite, else the catalogue's money wheel icon.
-    SpriteName GetLuckyWheelBgSprite() const override;
-    /// The own sprite, else the catalogue's money prize icon.
-    SpriteName GetLuckyWheelPrizeSprite() const override;
-    SpriteName GetShadowIcon() const override { return whiteIcon; }
     engine::Vector3 GetLuckyWheelScale() const override { return luckyWheelScale; }
     engine::Vector3 GetLuckyWheelRotation() const override { return luckyWheelRotation; }
     engine::Vector3 GetLuckyWheelPosition() const override { return luckyWheelPosition; }
@@ -94,26 +75,45 @@ public:
     bool IsProgressionUnlockOnly() const override { return false; }
 };
 
+/// A money prize: an authored asset, or made in code for chest and cycle prizes.
+class MoneyUnlockable : public WheelPrize {
+public:
+    MoneyUnlockable() = default;
+    /// A prize of `amount` with a wheel weight, the other fields at their defaults.
+    MoneyUnlockable(int amount, float luckyWheelWeight) : amount(amount), luckyWheelWeight(luckyWheelWeight) {}
+
+    int amount = 0;
+    float luckyWheelWeight = 1;
+    SpriteName luckyWheelSprite;
+    SpriteName luckyWheelPrizeSprite;
+    SpriteName whiteIcon;
+    bool isSingleOnNormalLuckyWheel = false;
+    bool isSingleOnMegaLuckyWheel = false;
+
+    std::string GetNameOfUnlockable() const override { return "MoneyUnlockable"; }
+    UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Money; }
+    int GetUnlockablePrice() const override { return amount; }
+    float GetLuckyWheelWeight() const override { return luckyWheelWeight; }
+    /// The own sprite, else the catalogue's money wheel icon.
+    SpriteName GetLuckyWheelBgSprite() const override;
+    /// The own sprite, else the catalogue's money prize icon.
+    SpriteName GetLuckyWheelPrizeSprite() const override;
+    SpriteName GetShadowIcon() const override { return whiteIcon; }
+};
+
 /// A prize of free lucky-wheel spins.
-class FreeSpinUnlockable : public IUnlockable {
+class FreeSpinUnlockable : public WheelPrize {
 public:
     FreeSpinUnlockable() = default;
     /// A prize of `spinCount` spins (not clamped), the other fields at their defaults.
     explicit FreeSpinUnlockable(int spinCount) : spinCount(spinCount) {}
 
-    /// The asset's name (authoring only; the unlockable name is always "FreeSpinUnlockable").
-    std::string name;
     int spinCount = 1;
-    engine::Vector3 luckyWheelPosition{0, -0.1f, 0};
-    engine::Vector3 luckyWheelRotation{0, 0, 0};
-    engine::Vector3 luckyWheelScale{1, 1, 1};
-    engine::Vector3 luckyWheelPrizeScale{1, 1, 1};
     SpriteName luckyWheelBgSprite;
     SpriteName luckyWheelPrizeSprite;
 
     std::string GetNameOfUnlockable() const override { return "FreeSpinUnlockable"; }
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::FreeSpin; }
-    bool GetIsUnlockedFromStart() const override { return false; }
     int GetUnlockablePrice() const override { return 0; }
     float GetLuckyWheelWeight() const override { return 1; }
     /// The own sprite, else the catalogue's money wheel icon.
@@ -121,14 +121,6 @@ public:
     /// The own sprite, else the catalogue's money prize icon.
     SpriteName GetLuckyWheelPrizeSprite() const override;
     SpriteName GetShadowIcon() const override { return {}; }
-    engine::Vector3 GetLuckyWheelScale() const override { return luckyWheelScale; }
-    engine::Vector3 GetLuckyWheelRotation() const override { return luckyWheelRotation; }
-    engine::Vector3 GetLuckyWheelPosition() const override { return luckyWheelPosition; }
-    engine::Vector3 GetLuckyWheelPrizeScale() const override { return luckyWheelPrizeScale; }
-    engine::Vector3 GetProgressionRewardScale() const override { return {1, 1, 1}; }
-    bool ShowInInventory() const override { return false; }
-    bool IsSpecial() const override { return false; }
-    bool IsProgressionUnlockOnly() const override { return false; }
 
     /// Tidies the values the way the editor does after an edit (at least one spin).
     void OnValidate();

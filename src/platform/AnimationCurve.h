@@ -9,6 +9,7 @@ namespace engine {
 
 /// One key of a curve: the value at a time and the slopes arriving at and leaving it.
 struct Keyframe {
+    /// Time, value, and the slopes arriving at and leaving the key.
     float time = 0, value = 0, inTangent = 0, outTangent = 0;
 
     /// Key with zero tangents at the origin.
@@ -18,6 +19,7 @@ struct Keyframe {
     /// Key with explicit tangents (value change per unit of time).
     constexpr Keyframe(float t, float v, float in, float out) : time(t), value(v), inTangent(in), outTangent(out) {}
 
+    /// Exact equality.
     constexpr bool operator==(const Keyframe&) const = default;
 };
 
@@ -46,6 +48,7 @@ public:
     /// A flat line at value from t0 to t1.
     static AnimationCurve Constant(float t0, float t1, float value);
 
+    /// Same keys.
     bool operator==(const AnimationCurve&) const = default;
 };
 

@@ -9,7 +9,9 @@ namespace engine {
 /// The wall clock the game reads for real-time features (bar income, timestamps).
 class Clock {
 public:
+    /// Ticks in one second (a tick is 100 ns).
     static constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+    /// Ticks in one day.
     static constexpr int64_t TICKS_PER_DAY = TICKS_PER_SECOND * 86'400;
     /// Ticks at 1970-01-01 00:00 UTC.
     static constexpr int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;

@@ -42,7 +42,9 @@ public:
 
 /// Outcome of a file operation: ok, or an error text saying what failed.
 struct FileResult {
+    /// True on success.
     bool ok = true;
+    /// What failed, naming the path; empty on success.
     std::string error;
     /// True on success.
     explicit operator bool() const { return ok; }

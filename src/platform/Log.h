@@ -22,6 +22,7 @@ std::string_view LogLevelName(LogLevel level);
 /// Receives every log entry; added with Debug::AddSink.
 class LogSink {
 public:
+    /// Sinks are owned through shared pointers.
     virtual ~LogSink() = default;
     /// Called once per entry, in the order the entries were logged.
     virtual void Write(LogLevel level, std::string_view text) = 0;
@@ -32,6 +33,7 @@ class FileLogSink : public LogSink {
 public:
     /// Opens path for appending; check isOpen() for failure.
     explicit FileLogSink(const std::string& path);
+    /// Closes the file.
     ~FileLogSink() override;
     FileLogSink(const FileLogSink&) = delete;
     FileLogSink& operator=(const FileLogSink&) = delete;

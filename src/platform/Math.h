@@ -13,11 +13,15 @@ namespace engine {
 
 /// Scalar helpers with the engine's rounding and angle rules.
 namespace Mathf {
+/// Pi.
 inline constexpr float PI = 3.14159265358979f;
+/// Degrees to radians factor.
 inline constexpr float Deg2Rad = PI / 180.0f;
+/// Radians to degrees factor.
 inline constexpr float Rad2Deg = 180.0f / PI;
 /// Smallest positive float (the engine's "tiny but not zero").
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+/// Positive infinity.
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 /// Clamps value into [min, max].
@@ -93,6 +97,7 @@ struct Vector3;
 
 /// A 2D vector (also screen and canvas positions).
 struct Vector2 {
+    /// Components.
     float x = 0, y = 0;
 
     /// Zero vector.
@@ -114,11 +119,17 @@ struct Vector2 {
     /// Unit vector in the same direction; zero when the length is tiny.
     Vector2 normalized() const;
 
+    /// All zeros.
     static constexpr Vector2 zero() { return {0, 0}; }
+    /// All ones.
     static constexpr Vector2 one() { return {1, 1}; }
+    /// Up (+Y).
     static constexpr Vector2 up() { return {0, 1}; }
+    /// Down (-Y).
     static constexpr Vector2 down() { return {0, -1}; }
+    /// Left (-X).
     static constexpr Vector2 left() { return {-1, 0}; }
+    /// Right (+X).
     static constexpr Vector2 right() { return {1, 0}; }
 
     /// Dot product.
@@ -141,6 +152,7 @@ struct Vector2 {
 
 /// A 3D vector (positions, directions, scales, Euler angles).
 struct Vector3 {
+    /// Components.
     float x = 0, y = 0, z = 0;
 
     /// Zero vector.
@@ -162,13 +174,21 @@ struct Vector3 {
     /// Unit vector in the same direction; zero when the length is tiny.
     Vector3 normalized() const;
 
+    /// All zeros.
     static constexpr Vector3 zero() { return {0, 0, 0}; }
+    /// All ones.
     static constexpr Vector3 one() { return {1, 1, 1}; }
+    /// Up (+Y).
     static constexpr Vector3 up() { return {0, 1, 0}; }
+    /// Down (-Y).
     static constexpr Vector3 down() { return {0, -1, 0}; }
+    /// Left (-X).
     static constexpr Vector3 left() { return {-1, 0, 0}; }
+    /// Right (+X).
     static constexpr Vector3 right() { return {1, 0, 0}; }
+    /// Forward (+Z).
     static constexpr Vector3 forward() { return {0, 0, 1}; }
+    /// Back (-Z).
     static constexpr Vector3 back() { return {0, 0, -1}; }
 
     /// Dot product.
@@ -197,6 +217,7 @@ struct Vector3 {
 
 /// A 4D vector (shader parameters).
 struct Vector4 {
+    /// Components.
     float x = 0, y = 0, z = 0, w = 0;
 
     /// Zero vector.
@@ -218,7 +239,9 @@ struct Vector4 {
     /// Unit vector in the same direction; zero when the length is tiny.
     Vector4 normalized() const;
 
+    /// All zeros.
     static constexpr Vector4 zero() { return {0, 0, 0, 0}; }
+    /// All ones.
     static constexpr Vector4 one() { return {1, 1, 1, 1}; }
 
     /// Dot product.
@@ -286,6 +309,7 @@ template <EngineVector V> constexpr bool operator==(const V& a, const V& b) {
 
 /// A rotation as a unit quaternion.
 struct Quaternion {
+    /// Components (vector part x, y, z; scalar part w).
     float x = 0, y = 0, z = 0, w = 1;
 
     /// The identity rotation.
@@ -331,6 +355,7 @@ bool operator==(const Quaternion& a, const Quaternion& b);
 
 /// A linear RGBA colour with channels nominally in [0, 1].
 struct Color {
+    /// Channels.
     float r = 0, g = 0, b = 0, a = 0;
 
     /// Transparent black (all channels 0).
@@ -338,14 +363,21 @@ struct Color {
     /// Colour from channels; alpha defaults to opaque.
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
+    /// Opaque white.
     static constexpr Color white() { return {1, 1, 1, 1}; }
+    /// Opaque black.
     static constexpr Color black() { return {0, 0, 0, 1}; }
+    /// Transparent black.
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+    /// Opaque red.
     static constexpr Color red() { return {1, 0, 0, 1}; }
+    /// Opaque green.
     static constexpr Color green() { return {0, 1, 0, 1}; }
+    /// Opaque blue.
     static constexpr Color blue() { return {0, 0, 1, 1}; }
     /// The engine's yellow is slightly warm, not pure (1, 1, 0).
     static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
+    /// Opaque mid grey.
     static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
 
     /// Interpolates every channel with t clamped into [0, 1].
@@ -355,6 +387,7 @@ struct Color {
     /// "#RRGGBBAA" in upper case, channels clamped and rounded to bytes.
     static std::string ToHex(const Color& c);
 
+    /// Exact componentwise equality.
     constexpr bool operator==(const Color&) const = default;
 };
 
@@ -373,6 +406,7 @@ constexpr Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c
 
 /// An axis-aligned rectangle from its minimum corner and size.
 struct Rect {
+    /// Minimum corner and size.
     float x = 0, y = 0, width = 0, height = 0;
 
     /// Empty rectangle at the origin.
@@ -380,15 +414,20 @@ struct Rect {
     /// Rectangle from its minimum corner and size.
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
 
+    /// Left edge.
     constexpr float xMin() const { return x; }
+    /// Right edge.
     constexpr float xMax() const { return x + width; }
+    /// Bottom edge.
     constexpr float yMin() const { return y; }
+    /// Top edge.
     constexpr float yMax() const { return y + height; }
     /// Centre point.
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
     /// True when the point is inside: minimum edges included, maximum edges excluded.
     constexpr bool Contains(const Vector2& p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
 
+    /// Exact componentwise equality.
     constexpr bool operator==(const Rect&) const = default;
 };
 

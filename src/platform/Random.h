@@ -16,7 +16,9 @@ class Random {
 public:
     /// The generator's complete state; read and written back to replay draws.
     struct State {
+        /// The four xorshift words.
         uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        /// Same words.
         bool operator==(const State&) const = default;
     };
 

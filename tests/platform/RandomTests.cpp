@@ -40,7 +40,7 @@ TEST(Random, SameSeedSameSequenceDifferentSeedsDiffer) {
         auto first = Draws(50);
         Random::InitState(seed);
         EXPECT_EQ(Draws(50), first) << seed;
-        Random::InitState(seed + 1);
+        Random::InitState(seed ^ 1);
         EXPECT_NE(Draws(50), first) << seed;
     }
 }

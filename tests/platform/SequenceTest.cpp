@@ -162,6 +162,7 @@ TEST_F(SequenceTest, StoppingEndsTheSequenceWithoutMoreSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         int count = 0;
+        Ref<SceneObject> hostRef = hostObject;
         Coroutine handle = host->StartCoroutine(Forever(count));
         Tick(2);
         EXPECT_EQ(count, 3);
@@ -169,13 +170,11 @@ TEST_F(SequenceTest, StoppingEndsTheSequenceWithoutMoreSteps) {
         Tick(3);
         EXPECT_LE(count, 4) << "at most the step of the frame in which a deferred destroy lands";
         EXPECT_FALSE(handle.IsRunning());
-        if (!hostObject->IsAlive() || !hostObject->activeSelf()) {
-            // fresh host for the next case
-            if (hostObject->IsAlive()) hostObject->SetActive(true);
-            else {
-                hostObject = Make("host");
-                host = hostObject->AddComponent<Host>();
-            }
+        if (!hostRef) {
+            hostObject = Make("host");
+            host = hostObject->AddComponent<Host>();
+        } else {
+            hostObject->SetActive(true);
         }
     }
 }

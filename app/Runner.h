@@ -1,0 +1,17 @@
+#pragma once
+// Runs the game: sets up the data folder, log and generator, builds the engine and ticks frames.
+
+#include <iosfwd>
+
+#include "app/ProgramOptions.h"
+
+namespace app {
+
+/// Length of one frame of game time; headless runs tick exactly this much per frame.
+inline constexpr float FRAME_DELTA = 1.0f / 120.0f;
+
+/// Plays until the game quits or the frame budget is spent; prints a summary line to `out`.
+/// Returns the process exit status.
+int RunGame(const ProgramOptions& options, std::ostream& out);
+
+}  // namespace app

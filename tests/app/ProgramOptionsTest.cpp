@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/ProgramOptions.h"
+
+using app::ParseOptions;
+
+namespace {
+
+TEST(ProgramOptionsTest, ParsesEveryOptionInBothForms) {
+    auto r = ParseOptions({"--data-dir", "/tmp/x", "--remote-config=/tmp/r.json", "--ads", "a.json", "--headless",
+                           "--frames=120", "--seed", "-7", "--log-level", "info"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->dataDir, "/tmp/x");
+    EXPECT_EQ(r.options->remoteConfig, "/tmp/r.json");
+    EXPECT_EQ(r.options->adsFile, "a.json");
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 120);
+    EXPECT_EQ(r.options->seed, -7);
+    EXPECT_EQ(r.options->logLevel, engine::LogLevel::Info);
+}
+
+TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "option '--frames' needs a whole number of 0 or more"},
+        {{"--frames", "-1"}, "option '--frames' needs a whole number of 0 or more"},
+        {{"--frames", "12x"}, "option '--frames' needs a whole number of 0 or more"},
+        {{"--seed", "99999999999"}, "option '--seed' needs a whole number that fits in 32 bits"},
+        {{"--log-level", "loud"}, "option '--log-level' needs one of info, warning, error, none"},
+        {{"--data-dir"}, "option '--data-dir' needs a path"},
+        {{"--data-dir="}, "option '--data-dir' needs a path"},
+        {{"--headless=yes"}, "option '--headless' takes no value"},
+        {{"stray"}, "unknown option 'stray'"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseOptions(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace

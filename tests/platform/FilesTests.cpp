@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "platform/Files.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+size_t EntriesIn(const std::string& folder) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+}  // namespace
+
+TEST(File, WriteReadRoundTripWithoutLeftovers) {
+    TempFolder folder;
+    std::string path = folder / "SaveData.json";
+    EXPECT_FALSE(File::Exists(path));
+    EXPECT_EQ(File::ReadAllText(path), std::nullopt);
+    ASSERT_TRUE(File::WriteAllText(path, "first"));
+    ASSERT_TRUE(File::WriteAllText(path, std::string("second\0bytes", 12)));
+    EXPECT_EQ(File::ReadAllText(path), std::string("second\0bytes", 12));
+    const uint8_t bytes[] = {0, 1, 255};
+    ASSERT_TRUE(File::WriteAllBytes(folder / "raw.bin", bytes));
+    EXPECT_EQ(File::ReadAllText(folder / "raw.bin"), std::string("\0\1\xff", 3));
+    EXPECT_EQ(EntriesIn(folder.path()), 2u);  // no temporary files left behind
+    EXPECT_EQ(File::ReadAllText(folder.path()), std::nullopt);  // a folder is not a file
+}
+
+TEST(File, WriteReplacesTheFileInsteadOfRewritingItInPlace) {
+    // A hard link keeps the old file reachable: rewriting in place would change what it shows, while
+    // writing a new file and renaming it over the target leaves the old contents whole until the switch.
+    TempFolder folder;
+    std::string path = folder / "SaveData.json";
+    ASSERT_TRUE(File::WriteAllText(path, "old save"));
+    fs::create_hard_link(path, folder / "old-link");
+    ASSERT_TRUE(File::WriteAllText(path, "new save"));
+    EXPECT_EQ(File::ReadAllText(path), "new save");
+    EXPECT_EQ(File::ReadAllText(folder / "old-link"), "old save");
+}
+
+TEST(File, FailedWritesAreReportedAndKeepTheOldFile) {
+    TempFolder folder;
+    FileResult missing = File::WriteAllText(folder / "no/such/folder/file.json", "x");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error.find("no/such/folder/file.json"), std::string::npos) << missing.error;
+
+    // The rename cannot replace a folder: the write fails and nothing is left behind.
+    fs::create_directories(folder / "taken/inner");
+    EXPECT_FALSE(File::WriteAllText(folder / "taken", "x"));
+    EXPECT_TRUE(Directory::Exists(folder / "taken/inner"));
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
+}
+
+TEST(File, WriteIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "read-only folders do not stop root";
+    TempFolder folder;
+    std::string path = folder / "SaveData.json";
+    ASSERT_TRUE(File::WriteAllText(path, "old"));
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(File::WriteAllText(path, "new"));
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(File::ReadAllText(path), "old");
+}
+
+TEST(File, DeleteAndCopy) {
+    TempFolder folder;
+    std::string a = folder / "a.txt", b = folder / "b.txt";
+    ASSERT_TRUE(File::WriteAllText(a, "A"));
+    EXPECT_TRUE(File::Copy(a, b, false));
+    EXPECT_EQ(File::ReadAllText(b), "A");
+    ASSERT_TRUE(File::WriteAllText(a, "A2"));
+    EXPECT_FALSE(File::Copy(a, b, false));
+    EXPECT_EQ(File::ReadAllText(b), "A");
+    EXPECT_TRUE(File::Copy(a, b, true));
+    EXPECT_EQ(File::ReadAllText(b), "A2");
+    EXPECT_FALSE(File::Copy(folder / "missing", b, true));
+    EXPECT_TRUE(File::Delete(a));
+    EXPECT_FALSE(File::Exists(a));
+    EXPECT_TRUE(File::Delete(a));  // already gone
+    EXPECT_FALSE(File::Delete(folder.path()));
+}
+
+TEST(Application, PersistentDataPathLookup) {
+    TempFolder folder;
+    ScopedEnv xdg("XDG_DATA_HOME", (folder / "xdg").c_str());
+    ScopedEnv home("HOME", (folder / "home").c_str());
+    std::string before = Application::persistentDataPath();
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), folder / "xdg/pelmora");
+    EXPECT_TRUE(Directory::Exists(folder / "xdg/pelmora"));
+    {
+        ScopedEnv relative("XDG_DATA_HOME", "relative/path");
+        EXPECT_EQ(Application::persistentDataPath(), folder / "home/.local/share/pelmora");
+    }
+    Application::SetPersistentDataPath(folder / "chosen/deep/");
+    EXPECT_EQ(Application::persistentDataPath(), folder / "chosen/deep");
+    EXPECT_TRUE(Directory::Exists(folder / "chosen/deep"));
+    Application::SetPersistentDataPath(before);
+}
+
+TEST(Application, FactsAndQuit) {
+    EXPECT_EQ(Application::platform(), "Android");
+    EXPECT_EQ(Application::version(), PELMORA_VERSION);
+    EXPECT_EQ(Application::identifier(), "com.quorvel.pelmora");
+    EXPECT_FALSE(Application::isEditor());
+    {
+        ScopedEnv assets("PELMORA_ASSETS", "/elsewhere/assets");
+        EXPECT_EQ(Application::dataPath(), "/elsewhere/assets");
+        Application::SetDataPath("/chosen");
+        EXPECT_EQ(Application::dataPath(), "/chosen");
+        Application::SetDataPath("");
+    }
+    EXPECT_EQ(Application::dataPath(), PELMORA_ASSETS_DIR);
+    Application::Quit();
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ClearQuit();
+    EXPECT_FALSE(Application::quitRequested());
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "platform/Json.h"
+
+using namespace engine;
+
+namespace {
+enum class Mood { Calm = 0, Happy = 1, Grumpy = 2 };
+
+struct Fixture {
+    int level = 1;
+    int64_t lastCollected = 0;
+    template <class Self, class Io> static void Fields(Self& s, Io& io) {
+        io("level", s.level);
+        io("lastCollected", s.lastCollected);
+    }
+    bool operator==(const Fixture&) const = default;
+};
+
+// Field order deliberately not alphabetical.
+struct Record {
+    std::string name = "bar";
+    int money = 50;
+    bool tutorial = true;
+    float speed = 1.5f;
+    double ratio = 0.25;
+    uint64_t big = 0;
+    Mood mood = Mood::Happy;
+    std::vector<int> levels{1, 2};
+    std::vector<Fixture> fixtures;
+    Fixture main;
+    std::optional<int> bonus;
+    Color tint = Color::white();
+    Vector3 offset{1, 2, 3};
+    template <class Self, class Io> static void Fields(Self& s, Io& io) {
+        io("name", s.name);
+        io("money", s.money);
+        io("tutorial", s.tutorial);
+        io("speed", s.speed);
+        io("ratio", s.ratio);
+        io("big", s.big);
+        io("mood", s.mood);
+        io("levels", s.levels);
+        io("fixtures", s.fixtures);
+        io("main", s.main);
+        io("bonus", s.bonus);
+        io("tint", s.tint);
+        io("offset", s.offset);
+    }
+    bool operator==(const Record&) const = default;
+};
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
+}  // namespace
+
+TEST(Json, WritesFieldsInDeclarationOrderAndReadsBack) {
+    Record r;
+    r.fixtures = {{3, 638400000000000123}, {4, -5}};
+    r.mood = Mood::Grumpy;
+    r.bonus = 7;
+    r.big = 18446744073709551615ull;
+    Json json = ToJson(r);
+    EXPECT_EQ(Keys(json), (std::vector<std::string>{"name", "money", "tutorial", "speed", "ratio", "big", "mood",
+                                                    "levels", "fixtures", "main", "bonus", "tint", "offset"}));
+    EXPECT_EQ(json["mood"], 2);
+    EXPECT_EQ(Keys(json["tint"]), (std::vector<std::string>{"r", "g", "b", "a"}));
+    std::string text = Dump(json);
+    EXPECT_NE(text.find("\n    \"name\": \"bar\""), std::string::npos);
+    EXPECT_NE(text.find("\"speed\": 1.5,"), std::string::npos);
+    Record back;
+    FromJson(Parse(text), back);
+    EXPECT_EQ(back, r);
+}
+
+TEST(Json, SixtyFourBitIntegersStayExact) {
+    Fixture f;
+    FromJson(Parse(R"({"lastCollected": 638400000000000123})"), f);
+    EXPECT_EQ(f.lastCollected, 638400000000000123);
+    EXPECT_NE(Dump(ToJson(f)).find("638400000000000123"), std::string::npos);
+    FromJson(Parse(R"({"lastCollected": -9223372036854775808})"), f);
+    EXPECT_EQ(f.lastCollected, std::numeric_limits<int64_t>::min());
+}
+
+TEST(Json, AbsentKeysKeepConstructorValuesAndUnknownKeysAreIgnored) {
+    Record r;
+    FromJson(Parse(R"({"money": 7, "somethingNew": [1, 2], "main": {"level": 9}, "name": null})"), r);
+    EXPECT_EQ(r.money, 7);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.main, (Fixture{9, 0}));
+    EXPECT_EQ(r.levels, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(r.tutorial);
+    FromJson(Parse(R"({"bonus": 3, "tint": {"g": 0.5}})"), r);
+    EXPECT_EQ(r.bonus, 3);
+    EXPECT_EQ(r.tint, Color(1, 0.5f, 1, 1));
+    FromJson(Parse(R"({"bonus": null})"), r);
+    EXPECT_EQ(r.bonus, std::nullopt);
+}
+
+TEST(Json, WrongTypes) {
+    struct Case {
+        const char* json;
+        const char* path;
+    };
+    for (const Case& c : {Case{R"({"money": "lots"})", "money"}, Case{R"({"money": 2.5})", "money"},
+                          Case{R"({"money": 3000000000})", "money"}, Case{R"({"tutorial": 1})", "tutorial"},
+                          Case{R"({"speed": "fast"})", "speed"}, Case{R"({"speed": 1e300})", "speed"},
+                          Case{R"({"big": -1})", "big"}, Case{R"({"mood": "Happy"})", "mood"},
+                          Case{R"({"levels": {"a": 1}})", "levels"}, Case{R"({"levels": [1, "x", 3]})", "levels[1]"},
+                          Case{R"({"fixtures": [{}, {"level": true}]})", "fixtures[1].level"},
+                          Case{R"({"main": 4})", "main"}, Case{R"({"name": 4})", "name"},
+                          Case{R"([1, 2])", "(top level)"}}) {
+        Record strict;
+        try {
+            FromJson(Parse(c.json), strict);
+            ADD_FAILURE() << c.json << " was accepted";
+        } catch (const JsonError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.path) + ": expected", 0), 0u) << e.what();
+        }
+
+        Record lenient;
+        std::vector<std::string> reported;
+        FromJsonLenient(Parse(c.json), lenient,
+                        [&](const std::string& path, const std::string&) { reported.push_back(path); });
+        EXPECT_EQ(reported, std::vector<std::string>{c.path}) << c.json;
+    }
+}
+
+TEST(Json, LenientKeepsDefaultsAndReadsTheRest) {
+    Record r;
+    FromJsonLenient(Parse(R"({"money": "x", "speed": 3, "levels": [4, "bad", 6]})"), r,
+                    [](const std::string&, const std::string&) {});
+    EXPECT_EQ(r.money, 50);
+    EXPECT_EQ(r.speed, 3.0f);
+    EXPECT_EQ(r.levels, (std::vector<int>{4, 0, 6}));
+    Fixture f;
+    FromJson(Parse(R"({"level": 4.0})"), f);  // a whole float is still a whole number
+    EXPECT_EQ(f.level, 4);
+}
+
+TEST(Json, ParseAndDump) {
+    std::string error;
+    EXPECT_EQ(TryParse("{\"a\": ", &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_THROW(Parse("nope"), JsonError);
+    EXPECT_EQ(Dump(Parse(R"({"z": 1, "a": [true]})")), "{\n    \"z\": 1,\n    \"a\": [\n        true\n    ]\n}");
+    EXPECT_NO_THROW(Dump(Json(std::string("bad \xff utf8"))));
+    EXPECT_EQ(Dump(ToJson(0.1f)), "0.1");
+}

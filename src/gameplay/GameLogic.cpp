@@ -96,7 +96,7 @@ void GameLogic::Start() {
 
     if (engine::Time::timeSinceLevelLoad() < 0.5f) {
         if (ResourceManager* resources = The::resources.Get())
-            Audio::PlayClip(resources->sounds.mainSceneAppear, 1.0f, 1.0f, false);
+            Audio::PlayClip(resources->sounds.mainSceneAppear.get(), 1.0f, 1.0f, false);
     }
 }
 
@@ -144,7 +144,7 @@ void GameLogic::StartGame() {
     if (ui && ui->ingameScreen) ui->ingameScreen->ShowBlendableSelect(0.65f, true);
     engine::Pelmora::trackLevelStarted(VisitStageNumber());
     if (ResourceManager* resources = The::resources.Get())
-        Audio::PlayClip(resources->sounds.click, 1.0f, 1.0f, false);
+        Audio::PlayClip(resources->sounds.click.get(), 1.0f, 1.0f, false);
 }
 
 engine::Sequence GameLogic::FadeIntoBackgroundNextFrame(bool closeImmediately) {

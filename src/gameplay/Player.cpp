@@ -56,7 +56,7 @@ InGameScreen* InPlayScreen() {
 }
 
 void PlaySound(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(resources->sounds.*group, 1.0f, 1.0f, false);
+    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*group).get(), 1.0f, 1.0f, false);
 }
 }  // namespace
 

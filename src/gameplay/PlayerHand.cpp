@@ -81,7 +81,7 @@ void PlayerHand::GoDown(float /*curveT*/) {
 
 void PlayerHand::GetDeepCut() {
     deepCut = true;
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(resources->sounds.cutHand, 1.0f, 1.0f, false);
+    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(resources->sounds.cutHand.get(), 1.0f, 1.0f, false);
     if (BlenderSkin* blenderSkin = CurrentBlenderSkin()) blenderSkin->EnableHeavyGoreEffects();
     if (GameCamera* camera = The::camera.Get()) camera->Shake(0.4f, 0.2f, 15.0f);
 }

@@ -187,11 +187,3 @@ engine::Sequence JuiceGlass::GetBloodySequence() {
             material->SetColor("_ColorTint", engine::Color::Lerp(start, end, Quorvel::Math::Curves::smooth.Evaluate(t)));
     }
 }
-
-std::string JuiceGlassCategoryExt::ToLocalizedString(JuiceGlass::Category category) {
-    if (ResourceManager* resources = The::resources.Get()) {
-        auto found = resources->strings.juiceGlassCategoryNames.find(category);
-        if (found != resources->strings.juiceGlassCategoryNames.end()) return found->second;
-    }
-    return category == JuiceGlass::Category::Special ? "Special" : "Glassware";
-}

@@ -1,7 +1,5 @@
 #include "gameplay/DecorationCollection.h"
 
-#include <stdexcept>
-
 #include "platform/Animator.h"
 
 const int Decorations3D::GLASS_TYPE = engine::Animator::StringToHash("GlassType");
@@ -37,17 +35,4 @@ void Decorations3D::SetGlassType(JuiceGlassType glassType, bool idle) {
 
 void Decorations3D::Drink() {
     if (animator) animator->SetTrigger(DRINK);
-}
-
-UnlockableType DecorTypeExtensions::ToUnlockableType(DecorationCollection::DecorType decorType) {
-    switch (decorType) {
-        case DecorationCollection::DecorType::Straw:
-            return UnlockableType::DecorStraw;
-        case DecorationCollection::DecorType::Umbrella:
-            return UnlockableType::DecorUmbrella;
-        case DecorationCollection::DecorType::Slice:
-            return UnlockableType::DecorSlice;
-        default:
-            throw std::out_of_range("decorType");
-    }
 }

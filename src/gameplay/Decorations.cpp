@@ -27,7 +27,7 @@ void DecorationCollection::EnableRandomDecorations(const std::map<DecorType, std
     }
 }
 
-void Decorations3D::SetGlassType(JuiceGlassType glassType, bool idle) {
+void Decorations3D::SetGlassType(JuiceGlass::GlassType glassType, bool idle) {
     if (!animator) return;
     animator->SetInteger(GLASS_TYPE, static_cast<int>(glassType));
     animator->SetBool(START_IDLE, idle);

@@ -10,6 +10,7 @@
 #include "gameplay/World.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Rendering.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 

@@ -25,6 +25,7 @@
 #include "gameplay/BlendableSkin.h"
 #include "gameplay/Blender.h"
 #include "gameplay/BlenderSkin.h"
+#include "gameplay/CocktailEffect.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
@@ -37,6 +38,7 @@
 #include "platform/AndroidDevice.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Particles.h"
 #include "platform/PelmoraSdk.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
@@ -160,6 +162,19 @@ protected:
             bar->randomOfferSpawnPoint = Point(root, "OfferSpawn", {-3, 0, 4});
         });
         engine::Templates::Register("TestCustomer", [](engine::SceneObject& root) { root.AddComponent<Customer>(); });
+        engine::Templates::Register("TestFrank", [](engine::SceneObject& root) {
+            root.AddComponent<Customer>()->customerType = CustomerType::Frank;
+        });
+        engine::Templates::Register("TestRottenBlendable", [](engine::SceneObject& root) {
+            auto* skin = root.AddComponent<BlendableSkin>();
+            skin->topPoint = Point(root, "Top", {0, 0, 0});
+            skin->bottomPoint = Point(root, "Bottom", {0, -1, 0});
+            skin->renderer = AddRenderer(*engine::SceneObject::Create("Mesh", &root.transform()), NewMaterial("rotten"));
+        });
+        engine::Templates::Register("TestEffect", [](engine::SceneObject& root) {
+            auto* effect = root.AddComponent<CocktailEffect>();
+            effect->particleSystems.push_back(root.AddComponent<engine::ParticleSystem>());
+        });
     }
 
     template <class T>
@@ -198,6 +213,9 @@ protected:
 
         glass = Prototype<JuiceGlass>("TestGlass");
         blendableSkin = Prototype<BlendableSkin>("TestBlendable");
+        rottenSkin = Prototype<BlendableSkin>("TestRottenBlendable");
+        frank = Prototype<Customer>("TestFrank");
+        cocktailEffect = Prototype<CocktailEffect>("TestEffect");
         environment = std::make_shared<Environment>();
         environment->tableSkinTemplate = Prototype<TableSkin>("TestTable");
 
@@ -209,6 +227,7 @@ protected:
         resources->templates.normalCustomers.push_back(Prototype<Customer>("TestCustomer"));
         resources->environments.push_back(environment);
         resources->curves.blending = engine::AnimationCurve::Linear(0, 0, 1, 1);
+        resources->effects.rottenCocktailEffect = Prototype<CocktailEffect>("TestEffect");
         apple = MakeVegetable("Apple", {1, 0, 0, 1});
         kiwi = MakeVegetable("Kiwi", {0, 1, 0, 1});
         resources->vegetables = {apple, kiwi};
@@ -264,6 +283,9 @@ protected:
     ResourceManager* resources = nullptr;
     JuiceGlass* glass = nullptr;
     BlendableSkin* blendableSkin = nullptr;
+    BlendableSkin* rottenSkin = nullptr;
+    Customer* frank = nullptr;
+    CocktailEffect* cocktailEffect = nullptr;
     std::shared_ptr<Environment> environment;
     std::shared_ptr<Vegetable> apple, kiwi;
 };

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <thread>
 
+#include "data/PelmoraApp.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/PelmoraSdk.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -33,6 +35,14 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
         out << "pelmora: cannot use the data folder " << dataFolder << "\n";
         return 1;
     }
+    // Files named on the command line must exist; what is inside them is checked by the SDK,
+    // which logs a bad file and keeps its defaults.
+    for (const std::string* path : {&options.remoteConfig, &options.adsFile}) {
+        if (!path->empty() && !engine::File::Exists(*path)) {
+            out << "pelmora: cannot read " << *path << "\n";
+            return 2;
+        }
+    }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);
     if (options.seed) engine::Random::InitState(*options.seed);
@@ -40,6 +50,9 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
     int status = 0;
     {
         engine::Engine engine;
+        if (!options.remoteConfig.empty()) engine::Pelmora::SetRemoteConfigPath(options.remoteConfig);
+        if (!options.adsFile.empty()) engine::Pelmora::LoadAdSettings(options.adsFile);
+        PelmoraApp::init();  // the SDK starts before the first scene loads
         RegisterScenes();
         engine::SceneManager::LoadScene(FIRST_SCENE);
         const auto frameLength = std::chrono::duration<double>(FRAME_DELTA);

@@ -81,8 +81,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// Begins after the visit builder, which works out what this controller reads at start.
-    int ExecutionOrder() const override { return -90; }
+    /// Created after the catalogue and the initializer it calls, and begins after the visit
+    /// builder (what it reads at start), the blender and the UI root (whose counter it shows).
+    int ExecutionOrder() const override { return 10; }
 
     /// The one way to change the state; moves the camera when asked and tells the UI.
     void SetGameState(GameState gameState, bool updateCamera);

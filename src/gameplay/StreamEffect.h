@@ -1,12 +1,11 @@
-// A particle stream that lands on a floor: the blender's pour and the customer's puke.
+// A particle stream with a floor: the blender's pour and the customer's puke land on it.
 #pragma once
 
 #include "foundation/GameEffect.h"
 #include "platform/SceneObject.h"
 
-/// A stream effect template's root component.
 class StreamEffect : public GameEffect {
 public:
-    /// Where the stream lands; moved to the juice surface while pouring.
+    /// Where the stream lands.
     engine::Transform* floor = nullptr;
 };

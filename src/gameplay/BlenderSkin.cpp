@@ -63,11 +63,7 @@ void BlenderSkin::Setup(Blender* blender) {
     if (bloodSplatterRenderer && resources)
         bloodSplatterRenderer->SetSharedMaterial(BloodEnabled() ? resources->materials.jarBlood
                                                                 : resources->materials.jarBloodFriendly);
-    World* world = The::world.Get();
-    if (world && world->environment && world->environment->overrideMaterials.blenderOverrideMaterial) {
-        for (auto& r : renderers)
-            if (r) r->SetSharedMaterial(world->environment->overrideMaterials.blenderOverrideMaterial);
-    }
+    ApplyEnvironmentMaterial(*this, &Environment::OverrideMaterialSettings::blenderOverrideMaterial);
     if (resources) {
         lightGoreEffects = SpawnEffect(BloodEnabled() ? resources->effects.lightGore : resources->effects.lightGoreFriendly,
                                        bladePoint);
@@ -178,6 +174,11 @@ void BlenderSkin::StopStreamEffect() {
 void BlenderSkin::ClearEffects() {
     if (vegetableEffects) vegetableEffects->ClearAllParticleSystems();
     if (streamEffect) streamEffect->ClearAllParticleSystems();
+}
+
+void BlenderSkin::SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ) {
+    if (bloodSplatterRenderer) bloodSplatterRenderer->gameObject().SetActive(false);
+    Skin::SetupForUI(renderQueue, std::move(overrideMaterial), changeRenderQ);
 }
 
 void BlenderSkin::SpawnJuiceSplatter(engine::Color color) {

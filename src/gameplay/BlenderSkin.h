@@ -79,6 +79,8 @@ public:
     void StopGoreEffects();
     /// Clears the blendable particles and the stream (a new blendable hangs).
     void ClearEffects();
+    /// Shown in the UI: without the blood splatter.
+    void SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ) override;
 
 private:
     void RefreshSwirlColor();

@@ -17,11 +17,7 @@ void HandSkin::Setup(PlayerHand* hand) {
 
 void HandSkin::SetupRenderers() {
     Skin::SetupRenderers();
-    World* world = The::world.Get();
-    if (world && world->environment && world->environment->overrideMaterials.handOverrideMaterial) {
-        for (auto& r : renderers)
-            if (r) r->SetSharedMaterial(world->environment->overrideMaterials.handOverrideMaterial);
-    }
+    ApplyEnvironmentMaterial(*this, &Environment::OverrideMaterialSettings::handOverrideMaterial);
 }
 
 void HandSkin::RefreshGraphics() {

@@ -22,11 +22,7 @@ void TableSkin::Setup(const Environment* /*environment*/) {
 
 void TableSkin::SetupRenderers() {
     Skin::SetupRenderers();
-    World* world = The::world.Get();
-    if (world && world->environment && world->environment->overrideMaterials.tableOverrideMaterial) {
-        for (auto& r : renderers)
-            if (r) r->SetSharedMaterial(world->environment->overrideMaterials.tableOverrideMaterial);
-    }
+    ApplyEnvironmentMaterial(*this, &Environment::OverrideMaterialSettings::tableOverrideMaterial);
 }
 
 std::vector<int> TableSkin::RandomIndexes(bool dontRepeat) const {

@@ -9,6 +9,7 @@
 #include "data/The.h"
 #include "data/Var.h"
 #include "data/Vegetable.h"
+#include "data/Skin.h"
 #include "data/ZarnokInitializer.h"
 #include "foundation/CollectionExt.h"
 #include "foundation/RandomExt.h"
@@ -20,6 +21,7 @@
 #include "gameplay/Templating.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Rendering.h"
 #include "platform/Time.h"
 
 using engine::Mathf::Lerp;
@@ -58,6 +60,14 @@ std::shared_ptr<GameLevel> FallbackLevel(const std::vector<std::shared_ptr<GameL
     return nullptr;
 }
 }  // namespace
+
+void ApplyEnvironmentMaterial(Skin& skin,
+                              std::shared_ptr<engine::Material> Environment::OverrideMaterialSettings::*which) {
+    World* world = The::world.Get();
+    if (!world || !world->environment || !(world->environment->overrideMaterials.*which)) return;
+    for (auto& renderer : skin.renderers)
+        if (renderer) renderer->SetSharedMaterial(world->environment->overrideMaterials.*which);
+}
 
 void World::Awake() { The::world = this; }
 

@@ -27,6 +27,11 @@ class Skin;
 class TableSkin;
 class Vegetable;
 
+/// Gives every renderer of the skin the current environment's override material of one kind
+/// (blender, hand or table), when the environment has one.
+void ApplyEnvironmentMaterial(Skin& skin,
+                              std::shared_ptr<engine::Material> Environment::OverrideMaterialSettings::*which);
+
 class World : public engine::Component {
 public:
     engine::Transform* levelHolder = nullptr;

@@ -80,6 +80,7 @@ private:
     gameplaytest::MeasuredCatalogue catalogue_;
 };
 
+// One iteration is one frame; the time column reads as time per frame.
 void BM_GameFrameWithFingerHeld(benchmark::State& state) {
     HeldFingerScene scene;
     scene.StartStroke();
@@ -91,8 +92,6 @@ void BM_GameFrameWithFingerHeld(benchmark::State& state) {
         }
         scene.engine_.Tick(DELTA);
     }
-    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GameFrameWithFingerHeld);
 

@@ -24,6 +24,19 @@ void Guarded(F&& f) {
         Debug::LogError(std::string("Exception: ") + e.what());
     }
 }
+
+// Calls `visit` for each component of `list` in execution order (stable), skipping those that a
+// previous visit destroyed: their memory may be gone, so liveness is read from a held token.
+template <class F>
+void VisitInOrder(std::vector<Component*> list, F&& visit) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    tokens.reserve(list.size());
+    for (Component* c : list) tokens.push_back(c->Token());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (tokens[i]->alive) visit(*list[i]);
+}
 }  // namespace
 
 Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
@@ -194,15 +207,9 @@ void Engine::EndDeferredAwake() {
     if (--deferDepth_ > 0) return;
     std::vector<Component*> list = std::move(deferredAwake_);
     deferredAwake_.clear();
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    std::vector<std::shared_ptr<LifeToken>> tokens;
-    tokens.reserve(list.size());
-    for (Component* c : list) tokens.push_back(c->Token());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!tokens[i]->alive || list[i]->destroyed_ || !list[i]->owner_->activeInHierarchy_) continue;
-        AwakenComponent(*list[i]);
-    }
+    VisitInOrder(std::move(list), [&](Component& c) {
+        if (!c.destroyed_ && c.owner_->activeInHierarchy_) AwakenComponent(c);
+    });
 }
 
 void Engine::OnActivated(SceneObject& o) {
@@ -249,18 +256,11 @@ void Engine::RunStarts() {
     for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
         std::vector<Component*> list = std::move(pendingStarts_);
         pendingStarts_.clear();
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-        std::vector<std::shared_ptr<LifeToken>> tokens;
-        tokens.reserve(list.size());
-        for (Component* c : list) tokens.push_back(c->Token());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            Component* c = list[i];
-            if (!tokens[i]->alive || c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
-                continue;
-            c->started_ = true;
-            Guarded([&] { c->Start(); });
-        }
+        VisitInOrder(std::move(list), [](Component& c) {
+            if (c.destroyed_ || c.started_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
+            c.started_ = true;
+            Guarded([&] { c.Start(); });
+        });
     }
 }
 

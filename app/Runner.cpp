@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/PelmoraSdk.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -33,6 +34,14 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
         out << "pelmora: cannot use the data folder " << dataFolder << "\n";
         return 1;
     }
+    // Files named on the command line must exist; what is inside them is checked by the SDK,
+    // which logs a bad file and keeps its defaults.
+    for (const std::string* path : {&options.remoteConfig, &options.adsFile}) {
+        if (!path->empty() && !engine::File::Exists(*path)) {
+            out << "pelmora: cannot read " << *path << "\n";
+            return 2;
+        }
+    }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);
     if (options.seed) engine::Random::InitState(*options.seed);
@@ -40,6 +49,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
     int status = 0;
     {
         engine::Engine engine;
+        if (!options.remoteConfig.empty()) engine::Pelmora::SetRemoteConfigPath(options.remoteConfig);
+        if (!options.adsFile.empty()) engine::Pelmora::LoadAdSettings(options.adsFile);
         RegisterScenes();
         engine::SceneManager::LoadScene(FIRST_SCENE);
         const auto frameLength = std::chrono::duration<double>(FRAME_DELTA);

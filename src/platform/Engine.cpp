@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
@@ -66,6 +67,7 @@ void Engine::Tick(float realDelta) {
     deltaTime = realDelta * timeScale;
     time += deltaTime;
     unscaledTime += realDelta;
+    Input::BeginFrame();
     if (onFrameStart) onFrameStart();
 
     if (!pendingLoad_.empty()) {

@@ -15,7 +15,7 @@
 // references to temporaries; capturing lambdas must outlive the sequence (prefer members).
 //
 // Order of one frame (Engine::Tick):
-//   1. time advances; a pending scene load takes effect (old scene destroyed, new one built,
+//   1. time advances; input is read (Input::BeginFrame); a pending scene load takes effect (old scene destroyed, new one built,
 //      Awake/OnEnable in execution order)
 //   2. Start of every component that has not started yet (execution order)
 //   3. Update (execution order)

@@ -1,7 +1,15 @@
 #pragma once
-// The page itself comes later; for now it opens and closes as a plain page so the game states
-// can show it.
+// The in-play page. Its widgets (blendable choice, grade mark, pain vignette) come later; until
+// then the entry points the gameplay calls do nothing and the page opens and closes as a plain page.
 
 #include "ui/MenuScreen.h"
 
-class InGameScreen : public MenuScreen {};
+class InGameScreen : public MenuScreen {
+public:
+    void ShowBlendableSelect(float /*delay*/, bool /*randomizeList*/) {}
+    void ShowBlendMark(float /*unclampedCutAmount*/, float /*perfectCutAmount*/, float /*hideDelay*/) {}
+    void ShowPainVignette() {}
+    // Hooks the blending input calls when a blend starts and ends.
+    void OnStartedBlending() {}
+    void OnEndedBlending() {}
+};

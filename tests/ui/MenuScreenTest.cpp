@@ -117,6 +117,8 @@ const ChainCase CHAIN_CASES[] = {
     {"sequence mode keeps a closed page active", "S:A S:D C:D T:40", "", "D", "D", "D>A"},
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.script; }
+
 class MenuChainTest : public MenuScreenTest, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(MenuChainTest, EndsInExpectedState) {

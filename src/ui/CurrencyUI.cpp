@@ -22,8 +22,9 @@ namespace {
 constexpr float POP_TIME = 0.1f;
 constexpr float MAX_POP_SCALE = 1.5f;
 
-void PlayGroup(AudioGroup* (*pick)(ResourceManager&)) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(pick(*resources), 1.0f, 1.0f, false);
+void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
+    if (ResourceManager* resources = The::resources.Get())
+        Audio::PlayClip((resources->sounds.*group).get(), 1.0f, 1.0f, false);
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ void CurrencyUI::PlayCurrencyAnimation(Var::CurrencyType currencyType, int value
     }
 
     const int coins = std::clamp(value, 0, std::max(0, maxObjects));
-    PlayGroup([](ResourceManager& r) { return r.sounds.coinExplosion; });
+    PlayGroup(&ResourceManager::Sounds::coinExplosion);
 
     GameLogic* logic = The::gameLogic.Get();
     if (!logic) return;
@@ -67,7 +68,7 @@ void CurrencyUI::PlayCurrencyAnimation(Var::CurrencyType currencyType, int value
 engine::Sequence CurrencyUI::RestSequence(Var::CurrencyType currencyType, int rest) {
     engine::Ref<CurrencyUI> self(this);
     co_yield engine::WaitForSecondsRealtime{0.3f};
-    PlayGroup([](ResourceManager& r) { return r.sounds.CashCollect; });
+    PlayGroup(&ResourceManager::Sounds::CashCollect);
     co_yield engine::WaitForSecondsRealtime{0.7f};
     if (GameLogic* logic = The::gameLogic.Get()) logic->AddGameCurrency(currencyType, rest);
     if (CurrencyUI* counter = self.Get()) counter->Refresh(false);

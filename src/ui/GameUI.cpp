@@ -131,7 +131,7 @@ void GameUI::HideCurrency() {
 }
 
 void GameUI::ClickFeedback(HapticTypes haptic) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(resources->sounds.click, 1.0f, 1.0f, false);
+    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip(resources->sounds.click.get(), 1.0f, 1.0f, false);
     Vibration::Vibrate(haptic);
 }
 

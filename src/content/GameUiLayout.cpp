@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
-#include "foundation/InteractivityBlocker.h"
+#include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"

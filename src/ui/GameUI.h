@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/InteractivityBlocker.h"
+#include "foundation/QuorvelUI.h"
 #include "foundation/Vibration.h"
 #include "gameplay/GameLogic.h"
 #include "platform/AnimationCurve.h"

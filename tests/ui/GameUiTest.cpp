@@ -109,7 +109,9 @@ TEST_P(BackKeyTest, BackKeyFollowsItsOrder) {
     }
     ui->ToggleEscape();
     EXPECT_EQ(Page<ExitGameScreen>()->open, c.exitAfterOnePress);
-    if (c.optionsOpen && !c.levelCompleteOpen) EXPECT_FALSE(Page<OptionsScreen>()->open);
+    if (c.optionsOpen && !c.levelCompleteOpen) {
+        EXPECT_FALSE(Page<OptionsScreen>()->open);
+    }
     Tick(40);
     ui->ToggleEscape();
     EXPECT_EQ(Page<ExitGameScreen>()->open, c.exitAfterTwoPresses);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "data/PelmoraApp.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -51,6 +52,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
         engine::Engine engine;
         if (!options.remoteConfig.empty()) engine::Pelmora::SetRemoteConfigPath(options.remoteConfig);
         if (!options.adsFile.empty()) engine::Pelmora::LoadAdSettings(options.adsFile);
+        PelmoraApp::init();  // the SDK starts before the first scene loads
         RegisterScenes();
         engine::SceneManager::LoadScene(FIRST_SCENE);
         const auto frameLength = std::chrono::duration<double>(FRAME_DELTA);

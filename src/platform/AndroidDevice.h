@@ -10,12 +10,12 @@ namespace engine {
 
 /// One recorded device call.
 struct DeviceCall {
-    std::string name;                 ///< "Vibrate", "VibratePattern", "Cancel", "VibrateOneShot",
+    std::string name{};                 ///< "Vibrate", "VibratePattern", "Cancel", "VibrateOneShot",
                                       ///< "VibrateWaveform", "OpenURL" or "Quit".
-    std::vector<std::int64_t> args;   ///< Milliseconds, or the pattern / timings.
-    std::vector<int> amplitudes;      ///< Amplitudes of one-shot and waveform effects.
+    std::vector<std::int64_t> args{};   ///< Milliseconds, or the pattern / timings.
+    std::vector<int> amplitudes{};      ///< Amplitudes of one-shot and waveform effects.
     int repeat = -1;                  ///< Repeat index of patterns and waveforms (-1: once).
-    std::string text;                 ///< The URL of OpenURL.
+    std::string text{};                 ///< The URL of OpenURL.
     bool failed = false;              ///< The platform refused the call (an error was logged).
 };
 

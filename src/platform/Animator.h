@@ -23,22 +23,22 @@ namespace engine {
 /// A named point in a clip at which the animator calls the handlers of that name.
 struct AnimationEvent {
     float time = 0;        ///< Seconds from the clip's start.
-    std::string handler;   ///< Name of the handler to call.
+    std::string handler{};   ///< Name of the handler to call.
 };
 
 /// An authored clip: a name, a length and its timed events.
 struct AnimationClip {
-    std::string name;                     ///< State / clip name.
+    std::string name{};                     ///< State / clip name.
     float length = 1;                     ///< Seconds at speed 1.
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
-    std::vector<AnimationEvent> events;   ///< Events in any order.
+    std::vector<AnimationEvent> events{};   ///< Events in any order.
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.
 class AnimatorController {
 public:
-    std::string name;          ///< Asset name.
-    std::string defaultState;  ///< Clip started when the animator is enabled (empty: none).
+    std::string name{};          ///< Asset name.
+    std::string defaultState{};  ///< Clip started when the animator is enabled (empty: none).
 
     /// Adds (or replaces, by name) a clip; returns this controller for chaining.
     AnimatorController& AddClip(AnimationClip clip);
@@ -52,7 +52,7 @@ public:
     const std::vector<AnimationClip>& clips() const { return clips_; }
 
 private:
-    std::vector<AnimationClip> clips_;
+    std::vector<AnimationClip> clips_{};
     std::map<std::string, std::string> triggers_;
 };
 
@@ -62,10 +62,10 @@ enum class AnimatorCall { Trigger, ResetTrigger, Bool, Integer, Float, Play };
 /// One thing set on an animator, in the order set: {kind, name, value}. Triggers record 1,
 /// reset triggers 0, booleans 0 or 1, Play the normalised start time.
 struct AnimatorRecord {
-    AnimatorCall kind;
-    std::string name;
-    float value;
-    bool operator==(const AnimatorRecord&) const = default;
+    AnimatorCall kind;   ///< What was set.
+    std::string name{};  ///< Parameter or state name.
+    float value;         ///< Value set (see above).
+    bool operator==(const AnimatorRecord&) const = default;  ///< Field-by-field equality.
 };
 
 /// How the animator's clock advances.
@@ -88,35 +88,35 @@ public:
 
     /// Fires a trigger: a mapped trigger starts its clip at once; an unmapped one stays pending.
     void SetTrigger(const std::string& name);
-    void SetTrigger(int id);
+    void SetTrigger(int id);  ///< The same by hashed name.
     /// Clears a pending trigger.
     void ResetTrigger(const std::string& name);
-    void ResetTrigger(int id);
+    void ResetTrigger(int id);  ///< The same by hashed name.
     /// True while a trigger is pending (set and not consumed or reset).
     bool IsTriggerPending(const std::string& name) const;
     /// Sets a boolean parameter.
     void SetBool(const std::string& name, bool value);
-    void SetBool(int id, bool value);
+    void SetBool(int id, bool value);  ///< The same by hashed name.
     /// A boolean parameter (false when never set).
     bool GetBool(const std::string& name) const;
-    bool GetBool(int id) const;
+    bool GetBool(int id) const;  ///< The same by hashed name.
     /// Sets an integer parameter.
     void SetInteger(const std::string& name, int value);
-    void SetInteger(int id, int value);
+    void SetInteger(int id, int value);  ///< The same by hashed name.
     /// An integer parameter (0 when never set).
     int GetInteger(const std::string& name) const;
-    int GetInteger(int id) const;
+    int GetInteger(int id) const;  ///< The same by hashed name.
     /// Sets a float parameter.
     void SetFloat(const std::string& name, float value);
-    void SetFloat(int id, float value);
+    void SetFloat(int id, float value);  ///< The same by hashed name.
     /// A float parameter (0 when never set).
     float GetFloat(const std::string& name) const;
-    float GetFloat(int id) const;
+    float GetFloat(int id) const;  ///< The same by hashed name.
 
     /// Starts the clip of that state name at a normalised time (0..1); an unknown name logs a
     /// warning and changes nothing.
     void Play(const std::string& stateName, float normalizedTime = 0);
-    void Play(int stateId, float normalizedTime = 0);
+    void Play(int stateId, float normalizedTime = 0);  ///< The same by hashed state name.
 
     /// Registers a handler for events of this name; `owner` (usually the registering component)
     /// makes the handler lapse when it is destroyed. Returns an id for UnregisterEvent.
@@ -165,15 +165,15 @@ private:
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, bool> pendingTriggers_;
-    std::vector<AnimatorRecord> record_;
-    std::vector<Handler> handlers_;
+    std::vector<AnimatorRecord> record_{};
+    std::vector<Handler> handlers_{};
     std::uint64_t lastHandlerId_ = 0;
     AnimationClip current_;  // a copy, so editing the controller never invalidates it
     bool hasClip_ = false;
     float clipTime_ = 0;
     int laps_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every clip start, so a handler that starts a clip ends the old walk
-    std::vector<bool> fired_;  // by event index, for this lap
+    std::vector<bool> fired_{};  // by event index, for this lap
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class AudioClip {
 public:
     /// A clip of `length` seconds (negative counts as 0).
     AudioClip(std::string name, float length);
-    std::string name;  ///< Asset name.
+    std::string name{};  ///< Asset name.
     float length;      ///< Seconds at pitch 1.
 };
 
@@ -26,7 +26,7 @@ class AudioMixer;
 /// A named output of a mixer that sources route to.
 class AudioMixerGroup {
 public:
-    std::string name;  ///< Group name ("Master", "SFX", ...).
+    std::string name{};  ///< Group name ("Master", "SFX", ...).
     /// The mixer that owns the group; null once the mixer is gone.
     std::shared_ptr<AudioMixer> audioMixer() const { return mixer_.lock(); }
 
@@ -40,7 +40,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 public:
     /// Makes a mixer (always held by shared_ptr so its groups can name it).
     static std::shared_ptr<AudioMixer> Create(std::string name);
-    std::string name;  ///< Asset name.
+    std::string name{};  ///< Asset name.
 
     /// Exposes a parameter with a starting value (replacing the value when already exposed).
     void ExposeParameter(const std::string& parameter, float value);
@@ -58,7 +58,7 @@ public:
 private:
     AudioMixer() = default;
     std::map<std::string, float> parameters_;
-    std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
+    std::vector<std::shared_ptr<AudioMixerGroup>> groups_{};
 };
 
 /// The ears of the scene: a global volume and pause switch.
@@ -76,9 +76,9 @@ public:
 
 /// A one-shot played on a source, as recorded for tests.
 struct OneShotRecord {
-    std::string clip;        ///< Clip name.
+    std::string clip{};        ///< Clip name.
     float volumeScale;       ///< Volume factor passed.
-    std::string sourceName;  ///< Name of the source's object.
+    std::string sourceName{};  ///< Name of the source's object.
     int frame;               ///< Frame in which it was played.
 };
 

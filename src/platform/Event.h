@@ -13,6 +13,7 @@ namespace engine {
 template <class... Args>
 class Event {
 public:
+    /// What a listener is: a function taking the event's arguments.
     using Listener = std::function<void(Args...)>;
     /// Identifies one added listener for RemoveListener; never 0.
     using Handle = std::uint64_t;

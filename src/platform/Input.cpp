@@ -31,6 +31,7 @@ void ScriptedInput::Poll(InputState& state) {
                 break;
             }
             case Kind::Move:
+                if (pointerChanged) return;  // a press is seen where it happened
                 state.pointerPosition = s.position;
                 break;
             case Kind::KeyDown:

@@ -37,24 +37,25 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One finger on the screen (positions in screen pixels, origin bottom-left).
 struct Touch {
-    int fingerId = 0;
-    Vector2 position;
-    Vector2 deltaPosition;
-    TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;
+    int fingerId = 0;                      ///< Which finger (always 0: one pointer).
+    Vector2 position;                      ///< Where the finger is.
+    Vector2 deltaPosition;                 ///< Movement since the last frame.
+    TouchPhase phase = TouchPhase::Began;  ///< Where the touch is in its life.
+    int tapCount = 1;                      ///< Taps in quick succession.
 };
 
 /// The raw state a driver writes each frame.
 struct InputState {
     bool pointerHeld = false;          ///< Primary button or finger held.
     Vector2 pointerPosition;           ///< Screen pixels, origin bottom-left.
-    std::set<KeyCode> keysHeld;        ///< Keys held down.
-    std::string typed;                 ///< Characters typed during this frame.
+    std::set<KeyCode> keysHeld{};        ///< Keys held down.
+    std::string typed{};                 ///< Characters typed during this frame.
 };
 
 /// Something that feeds input: a test script, the autoplayer, a window.
 class InputDriver {
 public:
+    /// Drivers are owned through shared_ptr.
     virtual ~InputDriver() = default;
     /// Called once at the start of each frame to bring `state` to this frame's input;
     /// `typed` arrives empty.

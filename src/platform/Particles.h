@@ -10,10 +10,11 @@ namespace engine {
 struct MinMaxGradient {
     /// One colour or two.
     enum class Mode { Color, TwoColors };
-    Mode mode = Mode::Color;
+    Mode mode = Mode::Color;          ///< One colour or two.
     Color colorMin = Color::white();  ///< The colour (Color mode) or the first of the two.
     Color colorMax = Color::white();  ///< The second colour (TwoColors mode).
 
+    /// White.
     MinMaxGradient() = default;
     /// One colour.
     MinMaxGradient(Color c) : mode(Mode::Color), colorMin(c), colorMax(c) {}

@@ -27,10 +27,10 @@ namespace engine {
 
 /// Start-up settings of the SDK; only appKey is used, the ad-unit fields stay empty.
 struct PelmoraConfig {
-    std::string appKey;              ///< The build's application key.
-    std::string bannerAdUnit;        ///< Unused.
-    std::string interstitialAdUnit;  ///< Unused.
-    std::string rewardedAdUnit;      ///< Unused.
+    std::string appKey{};              ///< The build's application key.
+    std::string bannerAdUnit{};        ///< Unused.
+    std::string interstitialAdUnit{};  ///< Unused.
+    std::string rewardedAdUnit{};      ///< Unused.
 };
 
 /// How adverts of one place behave.
@@ -50,18 +50,18 @@ struct PelmoraRemoteConfig {
 
 /// One recorded SDK call: its name and its arguments as text.
 struct PelmoraCall {
-    std::string name;
-    std::vector<std::string> args;
-    bool operator==(const PelmoraCall&) const = default;
+    std::string name{};               ///< Operation name ("showInterstitial").
+    std::vector<std::string> args{};  ///< Its arguments as text.
+    bool operator==(const PelmoraCall&) const = default;  ///< Field-by-field equality.
 };
 
 /// One level analytics event ("level_started", "level_failed", "level_completed").
 struct PelmoraAnalyticsEvent {
-    std::string event;
-    int level = 0;
+    std::string event{};     ///< Event name.
+    int level = 0;           ///< Level number passed.
     int score = 0;           ///< 0 for level_started.
     bool hasScore = false;   ///< False for level_started.
-    bool operator==(const PelmoraAnalyticsEvent&) const = default;
+    bool operator==(const PelmoraAnalyticsEvent&) const = default;  ///< Field-by-field equality.
 };
 
 /// Static facade of the publisher SDK; main thread only.

@@ -63,7 +63,7 @@ public:
     explicit Material(std::string name = "", std::string shader = "Standard");
     /// An independent copy of every property, keyword and texture setting.
     Material(const Material& other) = default;
-    Material& operator=(const Material& other) = default;
+    Material& operator=(const Material& other) = default;  ///< Becomes an independent copy.
 
     std::string name;    ///< Asset name (a per-renderer copy ends in " (Instance)").
     std::string shader;  ///< Name of the shader that draws it.
@@ -76,28 +76,28 @@ public:
 
     /// A float property; 0 when absent.
     float GetFloat(const std::string& property) const;
-    float GetFloat(int id) const { return GetFloat(Shader::NameOfID(id)); }
+    float GetFloat(int id) const { return GetFloat(Shader::NameOfID(id)); }  ///< The same by property id.
     /// Sets a float property.
     void SetFloat(const std::string& property, float value);
-    void SetFloat(int id, float value) { SetFloat(Shader::NameOfID(id), value); }
+    void SetFloat(int id, float value) { SetFloat(Shader::NameOfID(id), value); }  ///< The same by property id.
     /// An integer property; 0 when absent.
     int GetInt(const std::string& property) const;
-    int GetInt(int id) const { return GetInt(Shader::NameOfID(id)); }
+    int GetInt(int id) const { return GetInt(Shader::NameOfID(id)); }  ///< The same by property id.
     /// Sets an integer property.
     void SetInt(const std::string& property, int value);
-    void SetInt(int id, int value) { SetInt(Shader::NameOfID(id), value); }
+    void SetInt(int id, int value) { SetInt(Shader::NameOfID(id), value); }  ///< The same by property id.
     /// A colour property; white when absent (what shaders default to).
     Color GetColor(const std::string& property) const;
-    Color GetColor(int id) const { return GetColor(Shader::NameOfID(id)); }
+    Color GetColor(int id) const { return GetColor(Shader::NameOfID(id)); }  ///< The same by property id.
     /// Sets a colour property.
     void SetColor(const std::string& property, Color value);
-    void SetColor(int id, Color value) { SetColor(Shader::NameOfID(id), value); }
+    void SetColor(int id, Color value) { SetColor(Shader::NameOfID(id), value); }  ///< The same by property id.
     /// A vector property; zero when absent.
     Vector4 GetVector(const std::string& property) const;
-    Vector4 GetVector(int id) const { return GetVector(Shader::NameOfID(id)); }
+    Vector4 GetVector(int id) const { return GetVector(Shader::NameOfID(id)); }  ///< The same by property id.
     /// Sets a vector property.
     void SetVector(const std::string& property, Vector4 value);
-    void SetVector(int id, Vector4 value) { SetVector(Shader::NameOfID(id), value); }
+    void SetVector(int id, Vector4 value) { SetVector(Shader::NameOfID(id), value); }  ///< The same by property id.
     /// The texture name bound to a property; empty when none.
     std::string GetTexture(const std::string& property) const;
     /// Binds a texture (by asset name) to a property.

@@ -78,19 +78,21 @@ void RectTransform::SyncLayout() const {
     lastLocal_ = want;
 }
 
-void RectTransform::SyncChainFromRoot() const {
+void RectTransform::SyncAncestors() const {
     std::vector<const RectTransform*> chain;
-    for (const Transform* t = &transform(); t; t = t->parent())
+    for (const Transform* t = transform().parent(); t; t = t->parent())
         if (const RectTransform* rt = t->gameObject().GetComponent<RectTransform>()) chain.push_back(rt);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncLayout();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
+    SyncAncestors();
     SyncLayout();
     return anchored_;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
+    SyncAncestors();
     SyncLayout();
     anchored_ = position;
     lastLocal_ = transform().localPosition();  // the value set wins over the Transform
@@ -132,7 +134,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    SyncChainFromRoot();
+    SyncAncestors();
+    SyncLayout();
     const Rect r = rect();
     const Transform& t = transform();
     return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
@@ -210,6 +213,10 @@ void LayoutTree(SceneObject& root) {
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->isRootCanvas()) LayoutTree(c->gameObject());
+}
+
+void Canvas::OnEnable() {
+    if (renderMode != RenderMode::WorldSpace && isRootCanvas()) PlaceRoot();
 }
 
 void Canvas::LateUpdate() {

@@ -74,7 +74,7 @@ public:
 private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
-    void SyncChainFromRoot() const;
+    void SyncAncestors() const;
     mutable Vector2 anchored_{0, 0};
     mutable Vector3 lastLocal_{0, 0, 0};
     mutable bool initialised_ = false;
@@ -104,6 +104,8 @@ public:
     static void ForceUpdateCanvases();
     /// Lays out this canvas's tree (engine callback, after the frame's updates).
     void LateUpdate() override;
+    /// Places a root canvas on the screen (engine callback).
+    void OnEnable() override;
 
 private:
     friend class RectTransform;

@@ -1,0 +1,95 @@
+// Reading authored JSON files with errors that name the file and the field.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/AnimationCurve.h"
+#include "platform/Json.h"
+#include "platform/Math.h"
+
+namespace content {
+
+/// A content file that is missing, not JSON, or holds a wrong or unknown value. The message names
+/// the file and the field: "skins.json: blenders[2].category: unknown value \"Fancy\"".
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One value inside a content file, with its key path for messages. A missing key reads as an
+/// absent field, so optional values take their defaults.
+class Field {
+public:
+    Field(std::shared_ptr<const std::string> file, std::string path, const engine::Json* value)
+        : file_(std::move(file)), path_(std::move(path)), value_(value) {}
+
+    /// The member `key` of an object (absent when the key is missing).
+    Field operator[](const std::string& key) const;
+    /// True when the value is there and not null.
+    bool present() const { return value_ && !value_->is_null(); }
+    /// The key path ("levels[3].stages[0].glass").
+    const std::string& path() const { return path_; }
+    /// The file name.
+    const std::string& file() const { return *file_; }
+
+    /// Throws ContentError naming the file and this field.
+    [[noreturn]] void Fail(const std::string& problem) const;
+
+    std::string String(const std::string& fallback = {}) const;
+    /// A string that must be there and not empty.
+    std::string RequiredString() const;
+    float Float(float fallback) const;
+    int Int(int fallback) const;
+    bool Bool(bool fallback) const;
+    /// [x, y, z].
+    engine::Vector3 Vec3(engine::Vector3 fallback) const;
+    /// [min, max] as a pair of floats.
+    std::pair<float, float> FloatPair(std::pair<float, float> fallback) const;
+    /// "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] with channels in 0..1.
+    engine::Color Colour(engine::Color fallback) const;
+    /// A curve in the engine's JSON form.
+    engine::AnimationCurve Curve(const engine::AnimationCurve& fallback) const;
+    /// The items of an array (an absent field is an empty array).
+    std::vector<Field> Items() const;
+    /// The strings of an array.
+    std::vector<std::string> Strings() const;
+    /// The members of an object in file order (an absent field has none).
+    std::vector<std::pair<std::string, Field>> Members() const;
+
+    /// An enumeration value written as its name; `names` lists the names in value order.
+    template <class E>
+    E Enum(const std::vector<std::string>& names, E fallback) const {
+        if (!present()) return fallback;
+        const std::string text = String();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == text) return static_cast<E>(i);
+        Fail("unknown value \"" + text + "\"");
+    }
+
+private:
+    const engine::Json& Value() const { return *value_; }
+    std::shared_ptr<const std::string> file_;
+    std::string path_;
+    const engine::Json* value_;
+};
+
+/// A parsed content file; keeps the document alive for the fields read from it.
+class ContentFile {
+public:
+    /// Reads and parses `folder/name`; throws ContentError when missing or not a JSON object.
+    static ContentFile Read(const std::string& folder, const std::string& name);
+    /// Parses text as the file `name` (tests).
+    static ContentFile FromText(const std::string& name, const std::string& text);
+    /// The document's root object.
+    Field Root() const { return Field(name_, "", document_.get()); }
+
+private:
+    std::shared_ptr<const std::string> name_;
+    std::shared_ptr<const engine::Json> document_;
+};
+
+}  // namespace content

@@ -1,0 +1,335 @@
+#include "data/Var.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "data/DayRhythm.h"
+#include "data/PelmoraGameConfig.h"
+#include "data/ResourceManager.h"
+#include "data/The.h"
+#include "data/Vegetable.h"
+#include "data/ZarnokInitializer.h"
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+// The sound and vibration switches come with the foundation library's facades.
+#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
+#include "foundation/Audio.h"
+#include "foundation/Vibration.h"
+#define VAR_HAS_SOUND_AND_VIBRATION 1
+#endif
+
+Var::GameSaveData Var::gameSaveData;
+Var::SettingsSaveData Var::settingsSaveData;
+
+namespace {
+
+constexpr const char* INVALID_SAVE_VERSION = "Invalid Save Version, cannot parse";
+
+// Parses a save file's text into a fresh record (its defaults first). Throws when the text is not
+// JSON or holds no record at all; a value of the wrong type keeps its default and is reported.
+template <class Record>
+Record ParseRecord(const std::string& text, const std::string& path) {
+    std::string error;
+    std::optional<engine::Json> json = engine::TryParse(text, &error);
+    if (!json) throw std::runtime_error(error);
+    if (!json->is_object()) throw std::runtime_error("the text holds no record");
+    Record record;
+    engine::FromJsonLenient(*json, record, [&](const std::string& keyPath, const std::string& problem) {
+        engine::Debug::LogWarning("Save file " + path + ": value " + keyPath + " ignored (" + problem + ")");
+    });
+    return record;
+}
+
+int TutorialLevelCount() {
+    if (ResourceManager* resources = The::resources.Get()) return static_cast<int>(resources->tutorialLevels.size());
+    engine::Debug::LogError("No catalogue is registered; counting no tutorial levels");
+    return 0;
+}
+
+bool ParseVersionPart(std::string_view part, int& out) {
+    while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.remove_prefix(1);
+    while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back()))) part.remove_suffix(1);
+    if (!part.empty() && part.front() == '+') part.remove_prefix(1);
+    if (part.empty()) return false;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ SaveData
+
+std::string Var::SaveData::savePath() const { return engine::Application::persistentDataPath() + fileName_; }
+
+void Var::SaveData::Save() {
+    const std::string path = savePath();
+    engine::FileResult result = engine::File::WriteAllText(path, ToDataString());
+    if (!result) engine::Debug::LogError("Could not write the save file " + path + ": " + result.error);
+}
+
+void Var::SaveData::Load() {
+    const std::string path = savePath();
+    if (!engine::File::Exists(path)) return;
+    std::string problem = "the file could not be read";
+    if (std::optional<std::string> text = engine::File::ReadAllText(path)) {
+        try {
+            ApplyDataString(*text);
+            return;
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    engine::Debug::LogError("The save file in " + path + " was invalid!");
+    engine::Debug::LogWarning("Save file " + path + ": " + problem);
+    KeepBadCopy();
+    Reset();
+}
+
+void Var::SaveData::KeepBadCopy() const {
+    const std::string path = savePath();
+    engine::FileResult result = engine::File::Copy(path, path + ".bad", true);
+    if (!result) engine::Debug::LogError("Could not keep a copy of the invalid save file " + path + ": " + result.error);
+}
+
+// ------------------------------------------------------------------------------------ Var
+
+void Var::AdvanceLevel(int stageCount) {
+    gameSaveData.levelPack.overallStage += stageCount;
+    AdvanceLevel();
+}
+
+void Var::AdvanceLevel() {
+    LevelPack& pack = gameSaveData.levelPack;
+    pack.overallLevel += 1;
+    if (pack.allTutorialsFinished) {
+        pack.basicLevel += 1;
+    } else {
+        pack.tutorialLevel += 1;
+        if (pack.tutorialLevel >= TutorialLevelCount()) pack.allTutorialsFinished = true;
+    }
+    pack.lostInARow = 0;
+    gameSaveData.Save();
+}
+
+bool Var::ShouldShowRateUs() {
+    if (gameSaveData.showedRateUs) return false;
+    return gameSaveData.levelPack.overallLevel >= PelmoraGameConfig::Current().rate_us_after_level;
+}
+
+void Var::RefreshSettingsValues() {
+#ifdef VAR_HAS_SOUND_AND_VIBRATION
+    Audio::SetEnabled(settingsSaveData.audioEnabled);
+    Vibration::enabled = settingsSaveData.vibrationsEnabled;
+#endif
+}
+
+void Var::ResetForTests() {
+    gameSaveData = GameSaveData();
+    settingsSaveData = SettingsSaveData();
+}
+
+// ------------------------------------------------------------------------------------ GameSaveData
+
+Var::GameSaveData::GameSaveData() : SaveData("/SaveData.json") {}
+
+Var::GameSaveData::SavedUnlockable::SavedUnlockable(const IUnlockable& unlockable, bool isSkipped, bool isCollected)
+    : name(unlockable.GetNameOfUnlockable()),
+      skinType(unlockable.GetTypeOfUnlockable()),
+      isSkipped(isSkipped),
+      isCollected(isCollected) {}
+
+Var::GameSaveData::SavedUnlockable::SavedUnlockable(std::string name, UnlockableType skinType, bool isSkipped,
+                                                    bool isCollected)
+    : name(std::move(name)), skinType(skinType), isSkipped(isSkipped), isCollected(isCollected) {}
+
+bool Var::GameSaveData::SavedUnlockable::Equals(const IUnlockable& unlockable) const {
+    return skinType == unlockable.GetTypeOfUnlockable() && name == unlockable.GetNameOfUnlockable();
+}
+
+std::size_t Var::GameSaveData::SavedUnlockable::GetHashCode() const {
+    std::size_t h = std::hash<std::string>{}(name);
+    return h ^ (std::hash<int>{}(static_cast<int>(skinType)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+const Var::GameSaveData::SavedUpgradable* Var::GameSaveData::SavedUpgradableDictionary::Find(
+    const std::string& name) const {
+    auto it = std::find(m_keys.begin(), m_keys.end(), name);
+    return it == m_keys.end() ? nullptr : &m_values[static_cast<size_t>(it - m_keys.begin())];
+}
+
+Var::GameSaveData::SavedUpgradable* Var::GameSaveData::SavedUpgradableDictionary::Find(const std::string& name) {
+    return const_cast<SavedUpgradable*>(std::as_const(*this).Find(name));
+}
+
+bool Var::GameSaveData::SavedUpgradableDictionary::TryGetValue(const std::string& name, SavedUpgradable& value) const {
+    const SavedUpgradable* found = Find(name);
+    if (found) value = *found;
+    return found != nullptr;
+}
+
+Var::GameSaveData::SavedUpgradable& Var::GameSaveData::SavedUpgradableDictionary::operator[](const std::string& name) {
+    if (SavedUpgradable* found = Find(name)) return *found;
+    m_keys.push_back(name);
+    m_values.emplace_back();
+    return m_values.back();
+}
+
+void Var::GameSaveData::SavedUpgradableDictionary::Clear() {
+    m_keys.clear();
+    m_values.clear();
+}
+
+void Var::GameSaveData::SavedUpgradableDictionary::Assign(const std::optional<std::vector<std::string>>& keys,
+                                                         const std::optional<std::vector<SavedUpgradable>>& values) {
+    Clear();
+    if (!keys || !values || keys->size() != values->size()) return;
+    for (size_t i = 0; i < keys->size(); ++i) (*this)[(*keys)[i]] = (*values)[i];
+}
+
+void Var::GameSaveData::Save() {
+    saveVersion = std::string(SAVE_VERSION);
+    SaveData::Save();
+}
+
+void Var::GameSaveData::Load() {
+    SaveData::Load();
+    try {
+        Var::gameSaveData.ProcessSaveVersion();
+    } catch (const std::runtime_error& e) {
+        // A version that does not parse is treated like an unreadable file.
+        engine::Debug::LogError(e.what());
+        Var::gameSaveData.KeepBadCopy();
+        Var::gameSaveData.Reset();
+        return;
+    }
+    Var::gameSaveData.ValidateAlwaysUnlockedUnlockables();
+}
+
+void Var::GameSaveData::Reset() {
+    Var::gameSaveData = GameSaveData();
+    Var::gameSaveData.ValidateAlwaysUnlockedUnlockables();
+    Var::gameSaveData.Save();
+}
+
+void Var::GameSaveData::ApplyDataString(const std::string& dataString) {
+    Var::gameSaveData = ParseRecord<GameSaveData>(dataString, savePath());
+}
+
+std::string Var::GameSaveData::ToDataString() const { return engine::Dump(engine::ToJson(*this)); }
+
+std::vector<int> Var::GameSaveData::ParseSaveVersion(const std::string& version) {
+    std::string_view text = version.empty() ? std::string_view("0") : std::string_view(version);
+    std::vector<int> parts;
+    while (true) {
+        size_t dot = text.find('.');
+        int part = 0;
+        if (!ParseVersionPart(text.substr(0, dot), part)) throw std::runtime_error(INVALID_SAVE_VERSION);
+        parts.push_back(part);
+        if (dot == std::string_view::npos) break;
+        text.remove_prefix(dot + 1);
+    }
+    return parts;
+}
+
+bool Var::GameSaveData::IsVersionSmaller(const std::vector<int>& v, const std::vector<int>& c) {
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (i >= v.size()) return true;
+        if (v[i] != c[i]) return v[i] < c[i];
+    }
+    return false;
+}
+
+void Var::GameSaveData::ProcessSaveVersion() {
+    if (saveVersion == SAVE_VERSION) return;
+    const std::vector<int> version = ParseSaveVersion(saveVersion);
+
+    if (IsVersionSmaller(version, {0, 1})) {
+        levelPack = LevelPack();
+        const int tutorials = TutorialLevelCount();
+        if (levelPack.overallLevel >= tutorials) {
+            levelPack.allTutorialsFinished = true;
+            levelPack.tutorialLevel = tutorials - 1;
+        } else {
+            levelPack.tutorialLevel = levelPack.overallLevel;
+        }
+    }
+
+    if (IsVersionSmaller(version, {0, 4})) {
+        if (levelPack.overallLevel >= 2 && !barFirstUpgradeMade) barFirstUpgradeMade = true;
+        // Players past the first two in-game days have seen the bar already.
+        if (auto place = DayRhythm::Locate(levelPack.overallLevel, ZarnokInitializer::dayCustomerRhythm)) {
+            if (place->day >= 2) barTutorial = false;
+        } else {
+            engine::Debug::LogWarning("The day rhythm is empty or has no customers; the bar tutorial flag is kept");
+        }
+    }
+
+    Save();
+}
+
+double Var::GameSaveData::GetCurrency(CurrencyType type) {
+    for (const Currency& entry : currency)
+        if (entry.currencyType == type) return static_cast<double>(std::floor(static_cast<float>(entry.amount)));
+    currency.emplace_back(type, 0);
+    return 0;
+}
+
+double Var::GameSaveData::AddCurrency(CurrencyType type, double amount) {
+    for (Currency& entry : currency) {
+        if (entry.currencyType == type) {
+            entry.amount += amount;
+            return entry.amount;
+        }
+    }
+    currency.emplace_back(type, amount);
+    return amount;
+}
+
+void Var::GameSaveData::UpdateBlendableOffset(const Vegetable& vegetable, int offsetChange) {
+    const std::string& name = vegetable.name;
+    auto it = std::find_if(blendableOffsets.begin(), blendableOffsets.end(),
+                           [&](const BlendableOffset& entry) { return entry.name == name; });
+    const int previous = it == blendableOffsets.end() ? 0 : it->offsetPerc;
+    const int64_t moved = static_cast<int64_t>(previous) + offsetChange;
+    const int next = static_cast<int>(std::clamp<int64_t>(moved, 0, 100));
+    if (it == blendableOffsets.end()) blendableOffsets.emplace_back(name, next);
+    else *it = BlendableOffset(name, next);
+}
+
+int Var::GameSaveData::GetBlendableOffset(const Vegetable& vegetable) const {
+    for (const BlendableOffset& entry : blendableOffsets)
+        if (entry.name == vegetable.name) return std::clamp(entry.offsetPerc, 0, 100);
+    return 0;
+}
+
+// ------------------------------------------------------------------------------------ SettingsSaveData
+
+Var::SettingsSaveData::SettingsSaveData() : SaveData("/Settings.json") {}
+
+void Var::SettingsSaveData::Save() {
+    SaveData::Save();
+    Var::RefreshSettingsValues();
+}
+
+void Var::SettingsSaveData::Load() {
+    SaveData::Load();
+    Var::RefreshSettingsValues();
+}
+
+void Var::SettingsSaveData::Reset() {
+    engine::PlayerPrefs::DeleteAll();
+    Var::settingsSaveData = SettingsSaveData();
+    Var::settingsSaveData.Save();
+}
+
+void Var::SettingsSaveData::ApplyDataString(const std::string& dataString) {
+    Var::settingsSaveData = ParseRecord<SettingsSaveData>(dataString, savePath());
+}
+
+std::string Var::SettingsSaveData::ToDataString() const { return engine::Dump(engine::ToJson(*this)); }

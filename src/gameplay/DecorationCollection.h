@@ -1,0 +1,54 @@
+// Decoration sets: the straws, umbrellas and slices shown on a 3D glass or on a 2D glass picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/IUnlockable.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/SceneObject.h"
+
+class UnlockableTag;
+namespace engine {
+class Animator;
+}
+
+/// A set of decoration objects grouped by kind; each object is named after its decoration.
+class DecorationCollection : public engine::Component {
+public:
+    /// Kinds of decoration; the key of the chosen decorations.
+    enum class DecorType { Straw = 0, Umbrella = 1, Slice = 2, None = 10 };
+
+    engine::Transform* strawsRoot = nullptr;
+    engine::Transform* umbrellasRoot = nullptr;
+    engine::Transform* slicesRoot = nullptr;
+    std::vector<engine::Ref<engine::SceneObject>> strawDecors;
+    std::vector<engine::Ref<engine::SceneObject>> umbrellaDecors;
+    std::vector<engine::Ref<engine::SceneObject>> sliceDecors;
+};
+
+/// The decoration set of a 3D glass; the catalogue's copy holds the decoration unlockables.
+class Decorations3D : public DecorationCollection {
+public:
+    /// Integer "GlassType", boolean "StartIdle", trigger "Drink".
+    engine::Ref<engine::Animator> animator;
+    engine::Transform* decorHolder = nullptr;
+    std::vector<engine::Ref<UnlockableTag>> strawUnlockables;
+    std::vector<engine::Ref<UnlockableTag>> umbrellaUnlockables;
+    std::vector<engine::Ref<UnlockableTag>> sliceUnlockables;
+
+    /// The first present tag among the straws, then umbrellas, then slices with that unlockable
+    /// name; null when none.
+    UnlockableTag* FindUnlockableByName(const std::string& name) const;
+};
+
+/// The decoration set of a 2D glass picture.
+class Decorations2D : public DecorationCollection {};
+
+/// Helpers on decoration kinds.
+class DecorTypeExtensions {
+public:
+    /// DecorStraw, DecorUmbrella or DecorSlice; throws ArgumentOutOfRangeError("decorType") for None.
+    static UnlockableType ToUnlockableType(DecorationCollection::DecorType decorType);
+};

@@ -1,0 +1,145 @@
+// Animator clips and timed events on the frame clock, parameters and the record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class AnimatorTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddClip({"Open", 1.0f, false, {{0.5f, "Opened"}, {0.0f, "Begin"}, {1.0f, "End"}}});
+        controller->AddClip({"Spin", 0.5f, true, {{0.25f, "Tick"}}});
+        controller->MapTrigger("Open", "Open").MapTrigger("Spin", "Spin");
+        object = Make("Screen");
+        animator = object->AddComponent<Animator>();
+        animator->runtimeAnimatorController = controller;
+        for (const char* name : {"Begin", "Opened", "End", "Tick"})
+            animator->RegisterEvent(name, [this, name] { fired.push_back({name, Time::time()}); });
+    }
+    // Names of the events fired so far.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& f : fired) out.push_back(f.first);
+        return out;
+    }
+
+    SceneObject* object = nullptr;
+    Animator* animator = nullptr;
+    std::vector<std::pair<std::string, float>> fired;
+};
+
+TEST_F(AnimatorTest, EventsFireOnceAtTheirTimeInTimeOrder) {
+    animator->SetTrigger("Open");
+    EXPECT_TRUE(animator->IsInState("Open"));
+    EXPECT_TRUE(fired.empty());  // nothing inside the call
+    Tick(1, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin"}));
+    Tick(3, 0.1f);  // 0.4 s
+    EXPECT_EQ(fired.size(), 1u);
+    Tick(1, 0.1f);  // 0.5 s: "Opened" is due
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened"}));
+    EXPECT_NEAR(fired[1].second, 0.5f, 1e-4);
+    Tick(10, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened", "End"}));
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1);
+}
+
+TEST_F(AnimatorTest, SpeedScalesTheClipAndLoopingClipsFireEveryLap) {
+    animator->speed = 2;
+    animator->SetTrigger("Open");
+    Tick(3, 0.1f);  // 0.6 s of clip time
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened"}));
+
+    fired.clear();
+    animator->speed = 1;
+    animator->SetTrigger("Spin");
+    Tick(1, 1.3f);  // 2.6 laps in one long frame: three ticks
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tick", "Tick", "Tick"}));
+    EXPECT_TRUE(animator->IsPlaying());
+    EXPECT_NEAR(animator->normalizedTime(), 2.6f, 1e-4);
+}
+
+TEST_F(AnimatorTest, ReenablingRestartsTheClipAndDisabledAnimatorsStandStill) {
+    animator->SetTrigger("Open");
+    Tick(4, 0.1f);
+    animator->SetEnabled(false);
+    Tick(20, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin"}));
+    animator->SetEnabled(true);
+    EXPECT_FLOAT_EQ(animator->clipTime(), 0);
+    Tick(5, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Begin", "Opened"}));
+
+    // The same through the object.
+    fired.clear();
+    object->SetActive(false);
+    object->SetActive(true);
+    Tick(1, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin"}));
+}
+
+TEST_F(AnimatorTest, HandlersOfDestroyedOwnersLapseAndHandlersMayStartClips) {
+    SceneObject* other = Make("Other");
+    auto* owner = other->AddComponent<Animator>();
+    int ownedCalls = 0;
+    animator->RegisterEvent("Opened", [&] { ++ownedCalls; }, owner);
+    // A handler that moves the animator on to another clip ends the old clip's walk.
+    animator->RegisterEvent("Opened", [this] { animator->SetTrigger("Spin"); });
+    Destroy(other);
+    Tick();  // destruction takes effect at the end of the frame
+    animator->SetTrigger("Open");
+    Tick(1, 0.6f);
+    EXPECT_EQ(ownedCalls, 0);
+    EXPECT_TRUE(animator->IsInState("Spin"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened"}));  // no "End" from the old clip
+}
+
+TEST_F(AnimatorTest, ParametersByNameAndIdAreRecorded) {
+    static const int BLENDING_BOOL = Animator::StringToHash("Blending");
+    animator->SetBool(BLENDING_BOOL, true);
+    animator->SetInteger("Stage", 3);
+    animator->SetFloat("Speed", 0.5f);
+    animator->SetTrigger("Unmapped");
+    EXPECT_TRUE(animator->GetBool("Blending"));
+    EXPECT_EQ(animator->GetInteger(Animator::StringToHash("Stage")), 3);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.5f);
+    EXPECT_TRUE(animator->IsTriggerPending("Unmapped"));
+    animator->ResetTrigger("Unmapped");
+    EXPECT_FALSE(animator->IsTriggerPending("Unmapped"));
+    EXPECT_EQ(Animator::StringToHash("Blending"), BLENDING_BOOL);
+    EXPECT_NE(Animator::StringToHash("Open"), Animator::StringToHash("Close"));
+
+    const std::vector<AnimatorRecord> expected{{AnimatorCall::Bool, "Blending", 1},
+                                               {AnimatorCall::Integer, "Stage", 3},
+                                               {AnimatorCall::Float, "Speed", 0.5f},
+                                               {AnimatorCall::Trigger, "Unmapped", 1},
+                                               {AnimatorCall::ResetTrigger, "Unmapped", 0}};
+    EXPECT_EQ(animator->record(), expected);
+    animator->ClearRecord();
+    EXPECT_TRUE(animator->record().empty());
+}
+
+TEST_F(AnimatorTest, PlayStartsAStatePartWayAndUnknownStatesChangeNothing) {
+    animator->Play("Open", 0.6f);
+    Tick(1, 0.1f);
+    EXPECT_TRUE(fired.empty());  // Begin and Opened lie before the start point
+    Tick(4, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"End"}));
+    animator->Play("Nope");
+    EXPECT_TRUE(animator->IsInState("Open"));
+    EXPECT_EQ(log->Texts(LogLevel::Warning).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The simulated publisher SDK: advert callback timing, settings files, remote tuning, analytics.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempFolder.h"
+#include "platform/Files.h"
+#include "platform/PelmoraSdk.h"
+#include "platform/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class SdkTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Application::SetPersistentDataPath(folder.path());
+        Pelmora::ResetForTests();
+    }
+    void TearDown() override {
+        Pelmora::ResetForTests();
+        Application::SetPersistentDataPath("");
+        EngineFixture::TearDown();
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    TempFolder folder;
+};
+
+TEST_F(SdkTest, InterstitialClosesOnceInALaterFrameAfterItsRealTime) {
+    int closed = 0;
+    Tick();
+    EXPECT_TRUE(Pelmora::showInterstitial("ad_interstitial_level_complete", [&] { ++closed; }));
+    EXPECT_EQ(closed, 0);  // never inside the call
+    Time::SetTimeScale(0);  // adverts run on real time
+    Tick(119);
+    EXPECT_EQ(closed, 0);
+    Tick(2);
+    EXPECT_EQ(closed, 1);
+    Tick(240);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Pelmora::pendingCallbacks(), 0);
+}
+
+TEST_F(SdkTest, ZeroCloseTimeStillWaitsForTheNextFrame) {
+    ASSERT_TRUE(Pelmora::SetAdSettings(Json::parse(R"({"default": {"closeAfter": 0}})")));
+    bool earned = false;
+    int calls = 0;
+    Pelmora::showRewarded("ad_rewarded_bar_upgrade", [&](bool e) {
+        earned = e;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(earned);
+}
+
+TEST_F(SdkTest, PlacesFollowTheirSettings) {
+    ASSERT_TRUE(Pelmora::SetAdSettings(Json::parse(R"({
+        "default": {"closeAfter": 0.5},
+        "places": {"ad_rewarded_bar_upgrade": {"ready": false},
+                   "ad_rewarded_bar_claim_x5": {"earned": false},
+                   "ad_interstitial_settings_closed": {"shown": false}}})")));
+    EXPECT_FALSE(Pelmora::isRewardedAvailable("ad_rewarded_bar_upgrade"));
+    EXPECT_TRUE(Pelmora::isRewardedAvailable("ad_rewarded_bar_claim_x5"));
+
+    int interstitialCalls = 0;
+    EXPECT_FALSE(Pelmora::showInterstitial("ad_interstitial_settings_closed", [&] { ++interstitialCalls; }));
+
+    std::vector<std::pair<std::string, bool>> closes;
+    for (const char* place : {"ad_rewarded_bar_upgrade", "ad_rewarded_bar_claim_x5", "ad_rewarded_spin_reward_lucky_wheel"})
+        Pelmora::showRewarded(place, [&closes, place](bool e) { closes.push_back({place, e}); });
+    Tick();  // the advert that was not ready reports at once, in the next frame
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0], (std::pair<std::string, bool>{"ad_rewarded_bar_upgrade", false}));
+    Tick(60, 0.01f);
+    ASSERT_EQ(closes.size(), 3u);
+    EXPECT_EQ(closes[1], (std::pair<std::string, bool>{"ad_rewarded_bar_claim_x5", false}));
+    EXPECT_EQ(closes[2], (std::pair<std::string, bool>{"ad_rewarded_spin_reward_lucky_wheel", true}));
+    EXPECT_EQ(interstitialCalls, 0);
+}
+
+TEST_F(SdkTest, BadAdvertFilesKeepThePreviousSettings) {
+    ASSERT_TRUE(Pelmora::SetAdSettings(Json::parse(R"({"default": {"ready": false}})")));
+    const char* bad[] = {"{not json", "[1, 2]", R"({"default": {"ready": "yes"}})",
+                         R"({"places": {"x": {"closeAfter": -1}}})", R"({"places": []})"};
+    for (const char* text : bad) {
+        log->Clear();
+        Write("ads.json", text);
+        EXPECT_FALSE(Pelmora::LoadAdSettings(folder / "ads.json")) << text;
+        const auto errors = log->Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_NE(errors[0].find(folder / "ads.json"), std::string::npos) << errors[0];
+        EXPECT_FALSE(Pelmora::isRewardedAvailable("any")) << text;
+    }
+    EXPECT_FALSE(Pelmora::LoadAdSettings(folder / "missing.json"));
+}
+
+TEST_F(SdkTest, RemoteTuningComesFromGameSettings) {
+    Write("remote_config.json", R"({"other": 1, "game_settings": {"bloodEnabled": 0}})");
+    Pelmora::init({"abcdefg"});
+    EXPECT_EQ(Pelmora::remoteGameSettings(), Json::parse(R"({"bloodEnabled": 0})"));
+
+    Write("given.json", R"({"game_settings": {"tovPromoEnabled": 1}})");
+    Pelmora::SetRemoteConfigPath(folder / "given.json");  // the program's --remote-config wins
+    EXPECT_TRUE(Pelmora::LoadRemoteConfig());
+    EXPECT_EQ(Pelmora::remoteGameSettings(), Json::parse(R"({"tovPromoEnabled": 1})"));
+    EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SdkTest, BadRemoteConfigurationGivesOneErrorAndTheDefaults) {
+    const char* bad[] = {"{\"game_settings\": ", "[{\"game_settings\": {}}]", "\"text\"",
+                         R"({"game_settings": [1]})", R"({"game_settings": "x"})"};
+    const std::string path = folder / "remote.json";
+    Pelmora::SetRemoteConfigPath(path);
+    for (const char* text : bad) {
+        Pelmora::SetRemoteGameSettings(Json::parse(R"({"kept": true})"));
+        log->Clear();
+        Write("remote.json", text);
+        EXPECT_FALSE(Pelmora::LoadRemoteConfig()) << text;
+        const auto errors = log->Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_EQ(Pelmora::remoteGameSettings(), Json::object()) << text;
+    }
+
+    // No file at the default place is the ordinary case: defaults, no error.
+    Pelmora::SetRemoteConfigPath("");
+    log->Clear();
+    EXPECT_TRUE(Pelmora::LoadRemoteConfig());
+    EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+    // A file named on the command line that is not there is worth an error.
+    Pelmora::SetRemoteConfigPath(folder / "nowhere.json");
+    EXPECT_FALSE(Pelmora::LoadRemoteConfig());
+    EXPECT_EQ(log->Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(SdkTest, StartUpProgressRisesOverItsFrames) {
+    EXPECT_FLOAT_EQ(Pelmora::initializedProgress(), 0);
+    Pelmora::SetInitFrames(4);
+    Pelmora::init({"abcdefg"});
+    Pelmora::showBanner();
+    EXPECT_TRUE(Pelmora::bannerShown());
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        Tick();
+        seen.push_back(Pelmora::initializedProgress());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1, 1, 1}));
+    EXPECT_EQ(Pelmora::calls()[0], (PelmoraCall{"init", {"abcdefg"}}));
+    EXPECT_EQ(Pelmora::calls()[1], (PelmoraCall{"showBanner", {}}));
+}
+
+TEST_F(SdkTest, LevelAnalyticsAreKeptAndAppendedAsJsonLines) {
+    Pelmora::trackLevelStarted(3);
+    Pelmora::trackLevelFailed(3, 0);
+    Pelmora::trackLevelCompleted(4, 0);
+    const std::vector<PelmoraAnalyticsEvent> expected{
+        {"level_started", 3, 0, false}, {"level_failed", 3, 0, true}, {"level_completed", 4, 0, true}};
+    EXPECT_EQ(Pelmora::analytics(), expected);
+    EXPECT_EQ(File::ReadAllText(folder / "analytics.jsonl"),
+              std::string("{\"event\":\"level_started\",\"level\":3}\n"
+                          "{\"event\":\"level_failed\",\"level\":3,\"score\":0}\n"
+                          "{\"event\":\"level_completed\",\"level\":4,\"score\":0}\n"));
+}
+
+TEST_F(SdkTest, ConsentRatingAndPromotionAreRecorded) {
+    EXPECT_EQ(Pelmora::remoteConfig().runtime.status, 0);
+    Pelmora::revokeGdprConsent();
+    EXPECT_TRUE(Pelmora::showCustomRateAppPopup());
+    auto* promo = Make("Promo")->AddComponent<PelmoraPromoPanel>();
+    promo->Show();
+    EXPECT_TRUE(promo->shown());
+    promo->Hide();
+    EXPECT_FALSE(promo->shown());
+    const std::vector<PelmoraCall> expected{
+        {"revokeGdprConsent", {}}, {"showCustomRateAppPopup", {}}, {"tovPromo.Show", {}}, {"tovPromo.Hide", {}}};
+    EXPECT_EQ(Pelmora::calls(), expected);
+}
+
+TEST_F(SdkTest, ResetDropsPendingCallbacks) {
+    int closed = 0;
+    Pelmora::showInterstitial("ad_interstitial_level_complete", [&] { ++closed; });
+    Pelmora::ResetForTests();
+    Tick(300);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(Pelmora::calls().empty());
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "content/LoadingScene.h"
 
+#include "content/ContentLoader.h"
+#include "content/GameScene.h"
 #include "content/GameUiLayout.h"
 #include "content/UiBuild.h"
 #include "data/ZarnokInitializer.h"
@@ -16,11 +18,11 @@ const engine::Color BAR_FRAME_COLOR{0.2f, 0.1f, 0.05f, 1.0f};
 const engine::Color BAR_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 }  // namespace
 
-void BuildLoadingScene() {
+void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
     // The initializer keeps its object alive for the whole run; the catalogue rides on it, so the
     // remote unlock paths written into the catalogue at start-up stay with the game.
     engine::SceneObject* initializer = engine::SceneObject::Create("GameInitializer");
-    AddCatalogue(*initializer);
+    BuildResourceManager(*initializer, content);
     initializer->AddComponent<ZarnokInitializer>();
 
     engine::SceneObject* canvasObject = engine::SceneObject::Create("LoadingCanvas");
@@ -48,10 +50,10 @@ void BuildLoadingScene() {
     loading->loadingBar = barImage;
 }
 
-void RegisterScenes() {
-    engine::SceneManager::RegisterScene(LOADING_SCENE_NAME, BuildLoadingScene);
+void RegisterScenes(const std::shared_ptr<const ContentSet>& content) {
+    engine::SceneManager::RegisterScene(LOADING_SCENE_NAME, [content] { BuildLoadingScene(content); });
     RegisterGameUiTemplates();
-    RegisterGameScene();
+    RegisterGameScene(content);
 }
 
 }  // namespace content

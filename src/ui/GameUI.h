@@ -58,6 +58,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Begins after the visit builder and before the game controller, whose choice of the first
+    // state may show the money counter that the root hides when the scene begins.
+    int ExecutionOrder() const override { return -95; }
 
     void SetupMenus();
     // Opens the page of the new state and switches the music.

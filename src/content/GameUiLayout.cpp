@@ -30,7 +30,7 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-const Color FADE_COLOR{0.98f, 0.55f, 0.36f, 1.0f};
+const Color TRANSITION_COLOR{0.98f, 0.55f, 0.36f, 1.0f};
 const Color PAGE_COLOR{0.0f, 0.0f, 0.0f, 0.0f};
 const Color CURTAIN_COLOR{0.55f, 0.1f, 0.12f, 1.0f};
 const Color DOLLAR_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
@@ -128,10 +128,8 @@ GameUI* BuildGameUi() {
     CurrencyUI* currency = AddCurrency(parent);
     ShutterUI* shutter = AddShutter(parent);
 
-    engine::RectTransform* transition = ui::MakeStretched("Transition", parent);
-    ui::AddImage(*transition, "", FADE_COLOR)->raycastTarget = false;
     engine::Animator* transitionAnimator =
-        ui::AddAnimator(transition->gameObject(), ui::MakeController("Transition", {{"Show", 0.5f}, {"Hide", 0.5f}}));
+        ui::AddOverlay("Transition", parent, TRANSITION_COLOR, {{"Show", 0.5f}, {"Hide", 0.5f}});
 
     engine::RectTransform* blocker = ui::MakeStretched("InteractivityBlocker", parent);
     ui::AddImage(*blocker, "", Color{0, 0, 0, 0.4f});
@@ -140,10 +138,7 @@ GameUI* BuildGameUi() {
     interactivityBlocker->blockerText = ui::AddText(*blockerLabel, "", 60);
     blocker->gameObject().SetActive(false);
 
-    engine::RectTransform* fade = ui::MakeStretched("Fade", parent);
-    ui::AddImage(*fade, "", FADE_COLOR)->raycastTarget = false;
-    engine::Animator* fadeAnimator =
-        ui::AddAnimator(fade->gameObject(), ui::MakeController("GameFade", {{"OpenGame", 0.5f}, {"CloseGame", 0.5f}}));
+    engine::Animator* fadeAnimator = ui::AddSceneFade(parent);
 
     auto* gameUi = root->AddComponent<GameUI>();
     gameUi->interactivityBlocker = interactivityBlocker;

@@ -13,7 +13,6 @@
 namespace content {
 
 namespace {
-const engine::Color FADE_COLOR{0.98f, 0.55f, 0.36f, 1.0f};
 const engine::Color BAR_FRAME_COLOR{0.2f, 0.1f, 0.05f, 1.0f};
 const engine::Color BAR_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 }  // namespace
@@ -39,10 +38,7 @@ void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
     engine::RectTransform* bar = ui::MakeStretched("LoadingBar", &frame->gameObject().transform());
     engine::Image* barImage = ui::AddImage(*bar, "loading_bar", BAR_COLOR);
 
-    engine::RectTransform* fade = ui::MakeStretched("Fade", canvas);
-    ui::AddImage(*fade, "", FADE_COLOR)->raycastTarget = false;
-    engine::Animator* fadeAnimator =
-        ui::AddAnimator(fade->gameObject(), ui::MakeController("LoadingFade", {{"OpenGame", 0.5f}, {"CloseGame", 0.5f}}));
+    engine::Animator* fadeAnimator = ui::AddSceneFade(canvas);
 
     auto* loading = canvasObject->AddComponent<LoadingUI>();
     loading->fadeAnimator = fadeAnimator;

@@ -52,4 +52,16 @@ engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engin
     return animator;
 }
 
+engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
+                             std::initializer_list<std::pair<const char*, float>> clips) {
+    engine::RectTransform* rect = MakeStretched(name, parent);
+    AddImage(*rect, "", color)->raycastTarget = false;
+    return AddAnimator(rect->gameObject(), MakeController(name, clips));
+}
+
+engine::Animator* AddSceneFade(engine::Transform* parent) {
+    const engine::Color fadeColor{0.98f, 0.55f, 0.36f, 1.0f};
+    return AddOverlay("Fade", parent, fadeColor, {{"OpenGame", 0.5f}, {"CloseGame", 0.5f}});
+}
+
 }  // namespace content::ui

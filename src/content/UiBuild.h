@@ -29,4 +29,10 @@ std::shared_ptr<engine::AnimatorController> MakeController(const std::string& na
 /// An animator with that controller on an object.
 engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller);
 
+/// A full-screen overlay that does not catch touches, with its own animations.
+engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
+                             std::initializer_list<std::pair<const char*, float>> clips);
+/// The full-screen scene fade with its "OpenGame" and "CloseGame" animations.
+engine::Animator* AddSceneFade(engine::Transform* parent);
+
 }  // namespace content::ui

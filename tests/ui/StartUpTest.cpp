@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
+#include "UiFixture.h"
 #include "ui/GameUI.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -26,18 +27,11 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        MenuScreen::ResetStatics();
-        The::ResetForTests();
-        Var::ResetForTests();
-        GameInitializer::ResetForTests();
-        GameLogic::ResetStaticsForTests();
+        ResetGameProcessState();
     }
     void TearDown() override {
-        MenuScreen::ResetStatics();
-        GameInitializer::ResetForTests();
         EngineFixture::TearDown();
-        The::ResetForTests();
-        Var::ResetForTests();
+        ResetGameProcessState();
     }
     TempFolder folder;
 };

@@ -17,15 +17,22 @@
 #include "ui/GameUI.h"
 #include "ui/MenuScreen.h"
 
+// Puts the game's process-wide state (page registry, scene registry, save records, start-up
+// flags, the controller's statics) back to how a fresh run starts.
+inline void ResetGameProcessState() {
+    MenuScreen::ResetStatics();
+    The::ResetForTests();
+    Var::ResetForTests();
+    GameInitializer::ResetForTests();
+    GameLogic::ResetStaticsForTests();
+}
+
 class UiFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        MenuScreen::ResetStatics();
-        The::ResetForTests();
-        Var::ResetForTests();
-        GameLogic::ResetStaticsForTests();
+        ResetGameProcessState();
         GameInitializer::initialized = true;  // no start-up steps in these scenes
         content::RegisterGameUiTemplates();
         engine::SceneManager::RegisterScene("UiTest", [this] { Build(); });
@@ -33,11 +40,8 @@ protected:
         Tick();
     }
     void TearDown() override {
-        MenuScreen::ResetStatics();
-        The::ResetForTests();
-        GameInitializer::ResetForTests();
         EngineFixture::TearDown();
-        Var::ResetForTests();
+        ResetGameProcessState();
     }
 
     void Build() {

@@ -20,10 +20,6 @@ using State = GameLogic::GameState;
 
 class GameUiTest : public UiFixture {
 protected:
-    void TearDown() override {
-        engine::AndroidDevice::Reset();
-        UiFixture::TearDown();
-    }
     template <class T>
     T* Page() {
         return MenuScreen::GetMenuScreen<T>();

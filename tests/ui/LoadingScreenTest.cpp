@@ -39,7 +39,6 @@ class LoadingScreenTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Pelmora::ResetForTests();
         GameInitializer::ResetForTests();
         RecordingInitializer::beforeFrame = RecordingInitializer::afterFrame = -1;
         gameBuiltFrame = -1;
@@ -53,7 +52,6 @@ protected:
     }
     void TearDown() override {
         GameInitializer::ResetForTests();
-        engine::Pelmora::ResetForTests();
         EngineFixture::TearDown();
     }
 

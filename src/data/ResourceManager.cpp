@@ -2,6 +2,7 @@
 
 #include "data/The.h"
 #include "data/Var.h"
+#include "foundation/Audio.h"
 #include "platform/UI.h"
 
 namespace {
@@ -36,6 +37,11 @@ ResourceManager::Decor::Decor(UnlockableTag& tag, GameStage::DecorationPosition 
 void ResourceManager::Awake() {
     The::resources = this;
     CocktailsToLevels();
+    // Sounds that animation events trigger are named after the sound table's fields.
+    Audio::SetGroupLookup([](const std::string& name) -> AudioGroup* {
+        const ResourceManager* resources = The::resources.Get();
+        return resources ? resources->FindSoundGroup(name).get() : nullptr;
+    });
 }
 
 const ResourceManager::Strings* ResourceManager::CurrentStrings() {
@@ -170,6 +176,51 @@ const ResourceManager::VoiceGroup& ResourceManager::GetVoiceGroup(CustomerVoiceT
         case CustomerVoiceType::Monster: return sounds.monsterVoiceGroup;
         default: return sounds.maleVoiceGroup;
     }
+}
+
+namespace {
+using SoundSlot = ResourceManager::SoundGroup ResourceManager::Sounds::*;
+#define PELMORA_SOUND(field) {#field, &ResourceManager::Sounds::field}
+const std::vector<std::pair<std::string, SoundSlot>>& SoundTable() {
+    static const std::vector<std::pair<std::string, SoundSlot>> table = {
+        PELMORA_SOUND(auch), PELMORA_SOUND(cutFinger), PELMORA_SOUND(cutHand), PELMORA_SOUND(goodBlend),
+        PELMORA_SOUND(greatBlend), PELMORA_SOUND(perfectBlend), PELMORA_SOUND(rottenBlend),
+        PELMORA_SOUND(rottenBlendBanner), PELMORA_SOUND(greatBlendBanner), PELMORA_SOUND(finishTransition),
+        PELMORA_SOUND(glassDecorationAppear), PELMORA_SOUND(fruitUnlocked), PELMORA_SOUND(goodGlassChoice),
+        PELMORA_SOUND(badGlassChoice), PELMORA_SOUND(mainSceneAppear), PELMORA_SOUND(cocktailEffectAppear),
+        PELMORA_SOUND(click), PELMORA_SOUND(openUpgrade), PELMORA_SOUND(curtainsTransition),
+        PELMORA_SOUND(coinExplosion), PELMORA_SOUND(confettiExplosion), PELMORA_SOUND(moveOnProgressLine),
+        PELMORA_SOUND(UiElementAppear), PELMORA_SOUND(UiElementAppearSmall), PELMORA_SOUND(moveOnDecorationBar),
+        PELMORA_SOUND(fruitUnlockedIdleLoop), PELMORA_SOUND(NotEnoughCash), PELMORA_SOUND(CashCollect),
+        PELMORA_SOUND(levelCompleteGlassFill), PELMORA_SOUND(luckyBoxAppear), PELMORA_SOUND(luckyBoxOpen),
+        PELMORA_SOUND(luckyBoxPresentCash), PELMORA_SOUND(luckyBoxPresentPrize), PELMORA_SOUND(wheelSpinClick),
+        PELMORA_SOUND(wheelSpinPresentRewardObject), PELMORA_SOUND(wheelSpinPresentRewardCash),
+        PELMORA_SOUND(wheelSpinPresentReward3x), PELMORA_SOUND(wheelSpinClaimReward), PELMORA_SOUND(wheelSpinStart),
+        PELMORA_SOUND(wheelSpinStop), PELMORA_SOUND(ratingBleep), PELMORA_SOUND(starGained)};
+    return table;
+}
+#undef PELMORA_SOUND
+}  // namespace
+
+ResourceManager::SoundGroup ResourceManager::FindSoundGroup(const std::string& name) const {
+    for (const auto& [field, slot] : SoundTable())
+        if (field == name) return sounds.*slot;
+    return nullptr;
+}
+
+ResourceManager::SoundGroup* ResourceManager::SoundGroupSlot(const std::string& name) {
+    for (const auto& [field, slot] : SoundTable())
+        if (field == name) return &(sounds.*slot);
+    return nullptr;
+}
+
+const std::vector<std::string>& ResourceManager::SoundGroupNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& [field, slot] : SoundTable()) all.push_back(field);
+        return all;
+    }();
+    return names;
 }
 
 std::shared_ptr<Vegetable> ResourceManager::GetClosestVegetableToUnlock() const {

@@ -260,6 +260,14 @@ public:
     SpriteName GetSpriteForDecoration(DecorationCollection::DecorType decorType, const std::string& name) const;
     /// The voice group of a kind of voice (the male group for anything unknown).
     const VoiceGroup& GetVoiceGroup(CustomerVoiceType voiceType) const;
+    /// The sound group of the sound table with that field name ("UiElementAppearSmall"); null when
+    /// there is none.
+    SoundGroup FindSoundGroup(const std::string& name) const;
+    /// The slot of the sound table with that field name; null when there is none.
+    SoundGroup* SoundGroupSlot(const std::string& name);
+    /// The field names of the sound table's groups, in declaration order.
+    static const std::vector<std::string>& SoundGroupNames();
+
     /// The first blendable that is not always owned and has no entry; null when all are owned.
     std::shared_ptr<Vegetable> GetClosestVegetableToUnlock() const;
 

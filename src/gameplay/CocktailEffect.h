@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "data/IUnlockable.h"
-#include "platform/Component.h"
+#include "foundation/GameEffect.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 
 class AudioGroup;
 
 /// A cocktail effect template's root component.
-class CocktailEffect : public engine::Component, public IUnlockable {
+class CocktailEffect : public GameEffect, public IUnlockable {
 public:
     SpriteName stageBackground;
     SpriteName uiIcon;

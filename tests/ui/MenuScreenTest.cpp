@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "support/EngineFixture.h"
+#include "ui/Console.h"
 #include "ui/MenuScreen.h"
 
 namespace {
@@ -193,6 +194,23 @@ TEST_F(MenuScreenTest, OpenAfterClosedPreviousWithoutACurrentPageOpensAtOnce) {
     engine::SceneObject* host = Make("host");
     host->AddComponent<engine::Animator>()->StartCoroutine(S("B")->OpenAfterClosedPrevious(true, true));
     EXPECT_TRUE(S("B")->open);
+}
+
+TEST_F(MenuScreenTest, WaitingBackRunsOnTheConsoleAndFallsBackToAnImmediateOpen) {
+    Run("S:A S:B");
+    S("B")->Back(true);  // no console in this run: the previous page opens at once
+    EXPECT_TRUE(S("A")->open);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "No console to wait on; opening A at once"));
+
+    Quorvel::Console::instance = Make("Console")->AddComponent<Quorvel::Console>();
+    Run("S:B");
+    S("B")->Back(true);  // closes B, then waits B's close time before reopening A
+    EXPECT_FALSE(S("A")->open);
+    Tick(27);
+    EXPECT_FALSE(S("A")->open);
+    Tick(3);
+    EXPECT_TRUE(S("A")->open);
+    Quorvel::Console::instance = nullptr;
 }
 
 TEST_F(MenuScreenTest, ByNameLookupsReportUnknownPages) {

@@ -64,4 +64,10 @@ public:
     std::vector<engine::Ref<Upgradable>> incomeIncreasers;
     BarMode mode = BarMode::None;
     bool initialized = false;
+
+    // ---- behaviour ----
+    // The bar's modes, shelves and patterns come with the bar work; until then these do nothing.
+    void SetBarMode(BarMode /*barMode*/) {}
+    void UpdateShelfStatus() {}
+    void SetGradablePatternsIfMissing() {}
 };

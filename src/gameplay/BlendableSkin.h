@@ -38,4 +38,23 @@ public:
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Blendable; }
     bool ShowInInventory() const override { return showInInventory; }
     bool IsSpecial() const override { return false; }
+
+    // ---- behaviour ----
+    static const int SHOW;
+    static const int HIDE;
+    static const int HIDE_UNSCALED;
+
+    /// Takes the cut material, reads the perfect band from it and makes the dripping juice.
+    void Setup(BlendableObject* blendableOwner);
+    /// Height of the perfect band; 0 without one.
+    float GetPerfectAreaHeight() const;
+    /// World height of the band's centre (moves the marker when there is one).
+    float GetPerfectPointValue();
+    /// Cut shader and dripping juice at the cut line.
+    void RefreshGraphics();
+    void DisableRottenEffect();
+    void DisablePerfectLine();
+    void Show();
+    void Hide();
+    void HideUnscaled();
 };

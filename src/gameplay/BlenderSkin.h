@@ -5,6 +5,7 @@
 
 #include "data/Skin.h"
 #include "platform/Math.h"
+#include "platform/Sequence.h"
 
 class Blender;
 class GameEffect;
@@ -53,4 +54,35 @@ public:
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Blender; }
     bool ShowInInventory() const override { return showInInventory; }
     bool IsSpecial() const override { return false; }
+
+    // ---- behaviour ----
+    static const int TURNED_ON;
+    static const int BLENDING;
+
+    void Awake() override;
+    /// Takes its renderers and override material, makes its effects and the stage's glass.
+    void Setup(Blender* blender);
+    /// Makes the glass from the template, or the stage's glass drawn with the level as seed.
+    void SetupGlass(JuiceGlass* glassTemplate);
+    /// Blade spin, swirl and sounds; every frame.
+    void UpdateGraphics();
+    void TurnOn();
+    void TurnOff();
+    void PlayBlendableEffects(engine::Color color);
+    void StopBlendableEffects();
+    void PlayStreamEffect(engine::Color color);
+    void StopStreamEffect();
+    /// Runs a juice splatter on a free splatter renderer (nothing when all are busy).
+    void SpawnJuiceSplatter(engine::Color color);
+    void EnableLightGoreEffects();
+    void EnableHeavyGoreEffects();
+    void StopGoreEffects();
+    /// Clears the blendable particles and the stream (a new blendable hangs).
+    void ClearEffects();
+    /// Shown in the UI: without the blood splatter.
+    void SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ) override;
+
+private:
+    void RefreshSwirlColor();
+    engine::Sequence SplatterSequence(engine::Ref<engine::Renderer> splatter, engine::Color color);
 };

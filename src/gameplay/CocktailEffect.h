@@ -8,6 +8,7 @@
 #include "foundation/GameEffect.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
+#include "platform/Sequence.h"
 
 class AudioGroup;
 
@@ -42,4 +43,12 @@ public:
     bool ShowInInventory() const override { return false; }
     bool IsSpecial() const override { return false; }
     bool IsProgressionUnlockOnly() const override { return isProgressionUnlockOnly; }
+
+    // ---- behaviour ----
+    /// Creation: hides the delayed objects and shows them after the timer (with its sound during
+    /// the decoration).
+    void Awake() override;
+
+private:
+    engine::Sequence AppearSequence();
 };

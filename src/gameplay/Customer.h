@@ -27,4 +27,14 @@ public:
     bool autoComeIn = true;
     /// The waiting pose; 0 means none.
     int lineIdleIndex = 0;
+
+    // ---- behaviour ----
+    bool waitToAutoComeIn = false;
+    bool isRandomOfferCharacter = false;
+    /// The facing the customer turns back to.
+    engine::Vector3 spawnRotation{};
+
+    void SetSpawnRotation(engine::Vector3 eulerAngles) { spawnRotation = eulerAngles; }
+    /// Plays a waiting pose (the character's animations come with the customer work).
+    void LineIdle(int /*index*/) {}
 };

@@ -8,6 +8,8 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
+#include <map>
+#include "gameplay/JuiceGlass.h"
 
 class UnlockableTag;
 namespace engine {
@@ -26,6 +28,10 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> strawDecors;
     std::vector<engine::Ref<engine::SceneObject>> umbrellaDecors;
     std::vector<engine::Ref<engine::SceneObject>> sliceDecors;
+
+    // ---- behaviour ----
+    /// Shows the chosen decoration of every kind present and hides the rest of their objects.
+    void EnableRandomDecorations(const std::map<DecorType, std::string>& enabledDecors);
 };
 
 /// The decoration set of a 3D glass; the catalogue's copy holds the decoration unlockables.
@@ -41,6 +47,15 @@ public:
     /// The first present tag among the straws, then umbrellas, then slices with that unlockable
     /// name; null when none.
     UnlockableTag* FindUnlockableByName(const std::string& name) const;
+
+    // ---- behaviour ----
+    static const int GLASS_TYPE;
+    static const int START_IDLE;
+    static const int DRINK;
+
+    void SetGlassType(JuiceGlass::GlassType glassType, bool idle);
+    /// The customer drinks.
+    void Drink();
 };
 
 /// The decoration set of a 2D glass picture.

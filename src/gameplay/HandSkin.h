@@ -31,4 +31,13 @@ public:
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Hand; }
     bool ShowInInventory() const override { return showInInventory; }
     bool IsSpecial() const override { return false; }
+
+    // ---- behaviour ----
+    /// Takes the owner and sets the inside colour of the cut.
+    void Setup(PlayerHand* hand);
+    void SetupRenderers() override;
+    /// The cut shader of skin and bone at the owner's cut.
+    void RefreshGraphics();
+    engine::Color GetBloodColor() const;
+    engine::Color GetInsideColor() const;
 };

@@ -8,6 +8,7 @@
 
 #include "data/Skin.h"
 #include "platform/Math.h"
+#include "platform/Sequence.h"
 
 class Decorations3D;
 class GameStage;
@@ -47,6 +48,36 @@ public:
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Glass; }
     bool ShowInInventory() const override { return showInInventory; }
     bool IsSpecial() const override { return false; }
+
+    // ---- behaviour ----
+    /// The liquid shader's colour and fill slots.
+    static constexpr int COLOR_SLOTS = 6;
+    static constexpr int FILL_SLOTS = 5;
+
+    void Awake() override;
+    void SetDecorationActive(bool isActive, bool idle);
+    /// One layer per colour, all open, for the given stage.
+    void Setup(const std::vector<engine::Color>& liquidColors, std::shared_ptr<GameStage> glassStage);
+    /// Sets the fill (never lowers it when onlyIfLess) and moves the pour stream's floor.
+    void SetLiquidFill(float amount, bool onlyIfLess);
+    void SetColorByID(int id, engine::Color newColor);
+    /// Closes layer `id` at the current fill (the colour is not used).
+    void SetColorFill(int id, engine::Color newColor);
+    void SetupColorFills(const std::array<float, 5>& fills);
+    /// Shows the juice surface at the fill.
+    void SetupTopRenderer();
+    /// Takes another glass's liquid, flags and a playing copy of its effect.
+    void CopyFrom(JuiceGlass& other);
+    void EnableGlassEffect(CocktailEffect* effect);
+    void EnableGlassEffect();
+    void EnableRottenEffect();
+    void StopGlassEffect(bool setNull, float speed);
+    /// The blood tint after a finger cut.
+    engine::Sequence GetBloodySequence();
+
+private:
+    bool EnableJuiceGlassEffect(CocktailEffect* effectTemplate);
+    engine::Material* LiquidMaterial();
 };
 
 /// Display names of glass categories.

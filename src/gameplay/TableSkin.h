@@ -5,6 +5,7 @@
 
 #include "data/Skin.h"
 
+class Environment;
 class ObjectRandomizer;
 namespace engine {
 class Text;
@@ -39,4 +40,15 @@ public:
     UnlockableType GetTypeOfUnlockable() const override { return UnlockableType::Table; }
     bool ShowInInventory() const override { return false; }
     bool IsSpecial() const override { return false; }
+
+    // ---- behaviour ----
+    /// Level sign, palette and override material (the environment itself is not read).
+    void Setup(const Environment* environment);
+    /// Shows the palette of the customer's place in the day (once unless forced).
+    void Randomize(bool forced, bool dontRepeat);
+    void SetupRenderers() override;
+
+private:
+    std::vector<int> RandomIndexes(bool dontRepeat) const;
+    void ActivatePalette(int index);
 };

@@ -1,0 +1,95 @@
+#include "content/GameScene.h"
+
+#include "content/ContentLoader.h"
+#include "content/GameUiLayout.h"
+#include "data/GameInitializer.h"
+#include "data/The.h"
+#include "data/ZarnokInitializer.h"
+#include "gameplay/BlendableObject.h"
+#include "gameplay/Blender.h"
+#include "gameplay/GameCamera.h"
+#include "gameplay/GameLogic.h"
+#include "gameplay/Player.h"
+#include "gameplay/PlayerHand.h"
+#include "gameplay/VibrationEffects.h"
+#include "gameplay/World.h"
+#include "platform/Audio.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace content {
+
+namespace {
+engine::AudioSource* AddSource(engine::Transform* parent, const char* name, float volume, bool loop) {
+    engine::SceneObject* object = engine::SceneObject::Create(name, parent);
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->volume = volume;
+    source->loop = loop;
+    source->playOnAwake = false;
+    return source;
+}
+
+// The pulse strength against how far the hand moved between two pulses.
+engine::AnimationCurve VibrationIntensityCurve() { return engine::AnimationCurve::Linear(0, 0.3f, 0.09f, 1.0f); }
+}  // namespace
+
+void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
+    // Started directly: the initializer with the catalogue, as the loading scene would have made.
+    if (!GameInitializer::Instance() && content) {
+        engine::SceneObject* initializer = engine::SceneObject::Create("GameInitializer");
+        BuildResourceManager(*initializer, content);
+        initializer->AddComponent<ZarnokInitializer>();
+    }
+
+    engine::SceneObject* worldObject = engine::SceneObject::Create("World");
+    auto* world = worldObject->AddComponent<World>();
+    world->levelHolder = &engine::SceneObject::Create("LevelHolder", &worldObject->transform())->transform();
+    world->luckyWheelPoint = &engine::SceneObject::Create("LuckyWheelPoint", &worldObject->transform())->transform();
+    world->luckyWheelPoint->SetLocalPosition({0, 1.5f, -2});
+    engine::SceneObject* background = engine::SceneObject::Create("LevelCompleteBackground", &worldObject->transform());
+    world->levelCompleteBackground = background;
+    engine::Transform* audio = &engine::SceneObject::Create("Audio", &worldObject->transform())->transform();
+    world->ambientSource = AddSource(audio, "Ambient", 1, true);
+    world->mainMenuSource = AddSource(audio, "MainMenuMusic", 0, true);
+    world->presentFruitSource = AddSource(audio, "PresentFruitMusic", 0, true);
+    world->luckyWheelSource = AddSource(audio, "LuckyWheelMusic", 0, true);
+    world->ingameSource = AddSource(audio, "IngameMusic", 0, true);
+    world->ingameSourceSpecial = AddSource(audio, "IngameMusicSpecial", 0, true);
+    world->musicSources = {world->mainMenuSource, world->presentFruitSource, world->luckyWheelSource,
+                           world->ingameSource, world->ingameSourceSpecial};
+
+    engine::SceneObject::Create("GameLogic")->AddComponent<GameLogic>();
+
+    engine::SceneObject* blenderObject = engine::SceneObject::Create("Blender");
+    auto* blender = blenderObject->AddComponent<Blender>();
+    blender->motorAudioSource = AddSource(&blenderObject->transform(), "MotorSound", 0, true);
+    blender->blendingAudioSource = AddSource(&blenderObject->transform(), "BlendingSound", 0, true);
+
+    // The blendable hangs from the hand's origin, where every hand skin has its finger tip.
+    engine::SceneObject* handObject = engine::SceneObject::Create("Hand");
+    auto* hand = handObject->AddComponent<PlayerHand>();
+    engine::SceneObject::Create("Blendable", &handObject->transform())->AddComponent<BlendableObject>();
+
+    auto* player = engine::SceneObject::Create("Player")->AddComponent<Player>();
+    player->hand = hand;
+
+    auto* vibrations = engine::SceneObject::Create("VibrationEffects")->AddComponent<VibrationEffects>();
+    vibrations->blendingVibrationIntensityCurve = VibrationIntensityCurve();
+
+    engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().SetPosition({0, 6.2f, -6.2f});
+    cameraObject->transform().SetEulerAngles({41, 0, 0});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 41;
+    cameraObject->AddComponent<GameCamera>();
+
+    BuildGameUi();
+}
+
+void RegisterGameScene(const std::shared_ptr<const ContentSet>& content) {
+    engine::SceneManager::RegisterScene(GAME_SCENE_NAME, [content] { BuildGameScene(content); });
+}
+
+}  // namespace content

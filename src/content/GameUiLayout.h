@@ -1,0 +1,19 @@
+#pragma once
+// The UI of the scene "Game": the canvas with the UI root, its pages, the money counter, the
+// curtain, the fade and the hint; and the UI templates (the flying coin).
+
+class GameUI;
+
+namespace content {
+
+/// Name of the flying coin's template.
+inline constexpr const char* UI_COIN_TEMPLATE = "UICoin";
+
+/// Builds the UI canvas with the UI root and everything under it in the scene being built, plus
+/// the event system that turns touches into clicks. Returns the UI root.
+GameUI* BuildGameUi();
+
+/// Registers the UI templates (the flying coin).
+void RegisterGameUiTemplates();
+
+}  // namespace content

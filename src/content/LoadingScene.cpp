@@ -1,0 +1,55 @@
+#include "content/LoadingScene.h"
+
+#include "content/ContentLoader.h"
+#include "content/GameScene.h"
+#include "content/GameUiLayout.h"
+#include "content/UiBuild.h"
+#include "data/ZarnokInitializer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "ui/LoadingScreen.h"
+
+namespace content {
+
+namespace {
+const engine::Color BAR_FRAME_COLOR{0.2f, 0.1f, 0.05f, 1.0f};
+const engine::Color BAR_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
+}  // namespace
+
+void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
+    // The initializer keeps its object alive for the whole run; the catalogue rides on it, so the
+    // remote unlock paths written into the catalogue at start-up stay with the game.
+    engine::SceneObject* initializer = engine::SceneObject::Create("GameInitializer");
+    BuildResourceManager(*initializer, content);
+    initializer->AddComponent<ZarnokInitializer>();
+
+    engine::SceneObject* canvasObject = engine::SceneObject::Create("LoadingCanvas");
+    canvasObject->AddComponent<engine::RectTransform>();
+    canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    engine::Transform* canvas = &canvasObject->transform();
+
+    engine::RectTransform* background = ui::MakeStretched("Background", canvas);
+    ui::AddImage(*background, "loading_background", engine::Color::white());
+
+    engine::RectTransform* frame = ui::MakeRect("LoadingBarFrame", canvas, {0.5f, 0.2f}, {0.5f, 0.2f}, {800, 60});
+    ui::AddImage(*frame, "loading_bar_frame", BAR_FRAME_COLOR);
+    engine::RectTransform* bar = ui::MakeStretched("LoadingBar", &frame->gameObject().transform());
+    engine::Image* barImage = ui::AddImage(*bar, "loading_bar", BAR_COLOR);
+
+    engine::Animator* fadeAnimator = ui::AddSceneFade(canvas);
+
+    auto* loading = canvasObject->AddComponent<LoadingUI>();
+    loading->fadeAnimator = fadeAnimator;
+    loading->loadingBarParentRect = frame;
+    loading->loadingBar = barImage;
+}
+
+void RegisterScenes(const std::shared_ptr<const ContentSet>& content) {
+    engine::SceneManager::RegisterScene(LOADING_SCENE_NAME, [content] { BuildLoadingScene(content); });
+    RegisterGameUiTemplates();
+    RegisterGameScene(content);
+}
+
+}  // namespace content

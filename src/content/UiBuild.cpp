@@ -1,0 +1,67 @@
+#include "content/UiBuild.h"
+
+namespace content::ui {
+
+engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                                engine::Vector2 anchorMax, engine::Vector2 sizeDelta) {
+    engine::SceneObject* object = engine::SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = anchorMin;
+    rect->anchorMax = anchorMax;
+    rect->sizeDelta = sizeDelta;
+    rect->SetAnchoredPosition({0, 0});
+    return rect;
+}
+
+engine::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent) {
+    return MakeRect(name, parent, {0, 0}, {1, 1});
+}
+
+engine::Image* AddImage(engine::RectTransform& rect, const std::string& sprite, engine::Color color) {
+    auto* image = rect.gameObject().AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    return image;
+}
+
+engine::Text* AddText(engine::RectTransform& rect, const std::string& text, int fontSize) {
+    auto* label = rect.gameObject().AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name,
+                                                           std::initializer_list<std::pair<const char*, float>> clips) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->name = name;
+    for (const auto& [clip, length] : clips) {
+        engine::AnimationClip c;
+        c.name = clip;
+        c.length = length;
+        controller->AddClip(c).MapTrigger(clip, clip);
+    }
+    return controller;
+}
+
+engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller) {
+    auto* animator = object.AddComponent<engine::Animator>();
+    animator->runtimeAnimatorController = std::move(controller);
+    return animator;
+}
+
+engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
+                             std::initializer_list<std::pair<const char*, float>> clips) {
+    engine::RectTransform* rect = MakeStretched(name, parent);
+    AddImage(*rect, "", color)->raycastTarget = false;
+    return AddAnimator(rect->gameObject(), MakeController(name, clips));
+}
+
+engine::Animator* AddSceneFade(engine::Transform* parent) {
+    const engine::Color fadeColor{0.98f, 0.55f, 0.36f, 1.0f};
+    return AddOverlay("Fade", parent, fadeColor, {{"OpenGame", 0.5f}, {"CloseGame", 0.5f}});
+}
+
+}  // namespace content::ui

@@ -1,0 +1,38 @@
+#pragma once
+// Small builders for authored UI trees: rectangles, images, labels and the animator controllers
+// of fades and pages.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/Animator.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace content::ui {
+
+/// A child rectangle anchored to the given part of its parent, with an extra size.
+engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                                engine::Vector2 anchorMax, engine::Vector2 sizeDelta = {0, 0});
+/// A child rectangle covering its whole parent.
+engine::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent);
+/// An image on a rectangle's object.
+engine::Image* AddImage(engine::RectTransform& rect, const std::string& sprite, engine::Color color);
+/// A text label on a rectangle's object.
+engine::Text* AddText(engine::RectTransform& rect, const std::string& text, int fontSize);
+/// A controller whose triggers each start a clip of the same name and length.
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name,
+                                                           std::initializer_list<std::pair<const char*, float>> clips);
+/// An animator with that controller on an object.
+engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller);
+
+/// A full-screen overlay that does not catch touches, with its own animations.
+engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
+                             std::initializer_list<std::pair<const char*, float>> clips);
+/// The full-screen scene fade with its "OpenGame" and "CloseGame" animations.
+engine::Animator* AddSceneFade(engine::Transform* parent);
+
+}  // namespace content::ui

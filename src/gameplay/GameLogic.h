@@ -1,0 +1,130 @@
+// The game controller of the scene "Game": one per customer visit. It owns the game state, starts
+// and ends the level, counts the blendables, handles the game over, reloads the scene and keeps
+// the displayed money balance. A few values outlive the reload as static fields.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Var.h"
+#include "gameplay/DecorationCollection.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Sequence.h"
+
+class GameLevel;
+class GameCocktail;
+class Vegetable;
+class Skin;
+class JuiceGlass;
+class CocktailEffect;
+class TrackableCoroutine;
+
+class GameLogic : public engine::Component {
+public:
+    enum class GameState {
+        None = 0,
+        MainMenu = 1,
+        Gameplay = 2,
+        GameOver = 3,
+        LevelComplete = 4,
+        BarUpgrade = 5,
+        BarUpgradeTutorial = 6,
+        StageComplete = 7,
+        Decoration = 8,
+        RewardLuckyWheel = 9,
+        RandomOffer = 10,
+    };
+
+    // ---- per visit ----
+    /// When set, the visit builder plays this level instead of the computed one (developer use).
+    std::shared_ptr<GameLevel> debugLevel;
+    /// When set, the visit builder plays this cocktail (developer use).
+    std::shared_ptr<GameCocktail> debugCocktail;
+    /// The balance the money counter shows; catches up with the saved one coin by coin.
+    std::vector<Var::Currency> gameCurrency;
+    bool blendableSelected = false;
+    bool cutscene = false;
+    bool glassSelected = false;
+    bool decorationSelected = false;
+    bool effectSelected = false;
+    GameState currentGameState = GameState::None;
+    /// Blendables offered for the current task (run-time copies may be rotten).
+    std::vector<std::shared_ptr<Vegetable>> blendables;
+    std::vector<std::shared_ptr<Vegetable>> completedBlendables;
+    int blendedCount = 0;
+    int colorIndex = -1;
+    float previousTotalBlendAmount = 0;
+    float totalBlendAmount = 0;
+    float fillBeforeDrink = 0;
+    float decorationPerfectPosition = 180;
+    float decorationPos = 0;
+    engine::Ref<Skin> randomOfferSkin;
+    std::map<DecorationCollection::DecorType, std::string> selectedDecorations;
+    bool firstCustomer = true;
+    bool lastCustomer = false;
+    bool isBonusLevel = false;
+    bool isRandomOffer = false;
+
+    // ---- kept across scene reloads ----
+    static inline int stageIndex = 0;
+    static inline bool hadGameOver = false;
+    static inline bool hadDeleteCocktail = false;
+    static inline float levelBlendAmount = 0;
+    static inline std::vector<engine::Ref<JuiceGlass>> completedGlasses;
+    /// Puts the statics back to their process-start values (tests only).
+    static void ResetStaticsForTests();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    /// Created after the catalogue and the initializer it calls, and begins after the visit
+    /// builder (what it reads at start), the blender and the UI root (whose counter it shows).
+    int ExecutionOrder() const override { return 10; }
+
+    /// The one way to change the state; moves the camera when asked and tells the UI.
+    void SetGameState(GameState gameState, bool updateCamera);
+    /// First call enters play; the second (after the first blendable is chosen) starts blending.
+    void StartGame();
+    /// A blendable was released with an accepted score.
+    void FruitBlended();
+    void StageFinished();
+    void LevelFinished();
+    /// The finger cut has ended the level.
+    void GameOver();
+    /// Fades out and reloads the scene after `delay` scaled seconds.
+    void RestartScene(float delay);
+
+    void AddGameCurrency(Var::CurrencyType currencyType, int value);
+    double GetGameCurrency(Var::CurrencyType currencyType);
+    /// Adds to the saved balance, saves and refreshes the counter.
+    void ModifyCurrency(Var::CurrencyType currencyType, double amount);
+
+    /// Whether a random offer is due in this visit (also picks the offered skin).
+    bool DecideRandomOffer();
+
+    // ---- cut-scenes of play ----
+    engine::Sequence ShowBlenderSequence();
+    engine::Sequence StartGameSequence();
+    engine::Sequence ChangeBlendableSequence(bool stageChanged);
+    engine::Sequence MoveHandUpSequence();
+    engine::Sequence NewGlassFlyInSequence(float delay);
+
+    /// The tracker of the running blendable change (null when none ran yet).
+    std::shared_ptr<TrackableCoroutine> blendableChangeTracker;
+
+private:
+    engine::Sequence RestartSceneSequence(float delay);
+    engine::Sequence FadeIntoBackgroundNextFrame(bool closeImmediately);
+    engine::Sequence OpenBarUpgradeSequence();
+    /// Moves the hand from its height to `to` at `speed` (t per second) along `curve` (linear
+    /// when null); with markDuration > 0 the grade mark shows once t reaches 0.3.
+    engine::Sequence MoveHand(float from, float to, float speed, const engine::AnimationCurve* curve,
+                              float markDuration);
+    engine::Coroutine restartRoutine_;
+    engine::Coroutine showBlenderRoutine_;
+    engine::Coroutine startGameRoutine_;
+};

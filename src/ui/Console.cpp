@@ -1,0 +1,3 @@
+#include "ui/Console.h"
+
+engine::Ref<Quorvel::Console> Quorvel::Console::instance;

@@ -1,0 +1,59 @@
+// The real start-up, from an empty data folder to the game scene in the state the game
+// controller chooses, with the save file written.
+
+#include <gtest/gtest.h>
+
+#include "content/ContentLoader.h"
+#include "content/LoadingScene.h"
+#include "data/GameInitializer.h"
+#include "data/PelmoraApp.h"
+#include "data/The.h"
+#include "data/Var.h"
+#include "gameplay/GameLogic.h"
+#include "platform/Files.h"
+#include "platform/PelmoraSdk.h"
+#include "platform/Scene.h"
+#include "platform/TempFolder.h"
+#include "support/EngineFixture.h"
+#include "UiFixture.h"
+#include "ui/GameUI.h"
+#include "ui/MainMenu.h"
+#include "ui/MenuScreen.h"
+
+namespace {
+
+class StartUpTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Application::SetPersistentDataPath(folder.path());
+        ResetGameProcessState();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        ResetGameProcessState();
+    }
+    TempFolder folder;
+};
+
+TEST_F(StartUpTest, FromAnEmptyFolderToTheFirstState) {
+    ASSERT_FALSE(engine::File::Exists(folder / "SaveData.json"));
+    PelmoraApp::init();
+    content::RegisterScenes(content::LoadShippedContent());
+    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
+
+    TickUntil([] {
+        GameLogic* logic = The::gameLogic.Get();
+        return logic && logic->currentGameState != GameLogic::GameState::None;
+    }, 2000);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "Game");
+    EXPECT_TRUE(GameInitializer::initialized);
+    EXPECT_TRUE(engine::File::Exists(folder / "SaveData.json"));
+
+    // A fresh save is the first customer of day 0 with the bar tutorial due.
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::BarUpgradeTutorial);
+    ASSERT_TRUE(The::gameUI);
+    EXPECT_TRUE(The::gameUI->currency->gameObject().activeSelf());
+}
+
+}  // namespace

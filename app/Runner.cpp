@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "content/ContentLoader.h"
+#include "content/LoadingScene.h"
+#include "data/The.h"
+#include "data/Var.h"
+#include "gameplay/GameLogic.h"
 #include "data/PelmoraApp.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -18,12 +22,21 @@ namespace app {
 
 namespace {
 
-const char* const FIRST_SCENE = "Boot";
-
-// The scenes the program can start. Until the game's own content registers its start-up scene,
-// the program boots into an empty one.
-void RegisterScenes() {
-    if (!engine::SceneManager::HasScene(FIRST_SCENE)) engine::SceneManager::RegisterScene(FIRST_SCENE, [] {});
+const char* StateName(GameLogic::GameState state) {
+    switch (state) {
+        case GameLogic::GameState::None: return "None";
+        case GameLogic::GameState::MainMenu: return "MainMenu";
+        case GameLogic::GameState::Gameplay: return "Gameplay";
+        case GameLogic::GameState::GameOver: return "GameOver";
+        case GameLogic::GameState::LevelComplete: return "LevelComplete";
+        case GameLogic::GameState::BarUpgrade: return "BarUpgrade";
+        case GameLogic::GameState::BarUpgradeTutorial: return "BarUpgradeTutorial";
+        case GameLogic::GameState::StageComplete: return "StageComplete";
+        case GameLogic::GameState::Decoration: return "Decoration";
+        case GameLogic::GameState::RewardLuckyWheel: return "RewardLuckyWheel";
+        case GameLogic::GameState::RandomOffer: return "RandomOffer";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -62,8 +75,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
         if (!options.remoteConfig.empty()) engine::Pelmora::SetRemoteConfigPath(options.remoteConfig);
         if (!options.adsFile.empty()) engine::Pelmora::LoadAdSettings(options.adsFile);
         PelmoraApp::init();  // the SDK starts before the first scene loads
-        RegisterScenes();
-        engine::SceneManager::LoadScene(FIRST_SCENE);
+        content::RegisterScenes(gameContent);
+        engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
         const auto frameLength = std::chrono::duration<double>(FRAME_DELTA);
         auto nextFrame = std::chrono::steady_clock::now();
         long long frames = 0;
@@ -78,8 +91,12 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
         }
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         out << "pelmora: ran " << frames << " frames (" << engine::Time::time() << " s of game time), scene '"
-            << (scene ? scene->name : std::string()) << "'" << (engine::Application::quitRequested() ? ", quit" : "")
-            << "\n";
+            << (scene ? scene->name : std::string()) << "'";
+        if (GameLogic* game = The::gameLogic.Get()) {
+            out << ", state " << StateName(game->currentGameState) << ", overall level "
+                << Var::gameSaveData.levelPack.overallLevel;
+        }
+        out << (engine::Application::quitRequested() ? ", quit" : "") << "\n";
     }
     engine::Debug::RemoveSink(fileLog);
     return status;

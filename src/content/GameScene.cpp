@@ -3,6 +3,9 @@
 #include "content/ContentLoader.h"
 #include "content/GameUiLayout.h"
 #include "data/GameInitializer.h"
+#include "foundation/Audio.h"
+#include "foundation/ObjectPooling.h"
+#include "foundation/QuorvelUI.h"
 #include "data/The.h"
 #include "data/ZarnokInitializer.h"
 #include "gameplay/BlendableObject.h"
@@ -13,6 +16,7 @@
 #include "gameplay/PlayerHand.h"
 #include "gameplay/VibrationEffects.h"
 #include "gameplay/World.h"
+#include "ui/GameUI.h"
 #include "platform/Audio.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
@@ -41,6 +45,15 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
         BuildResourceManager(*initializer, content);
         initializer->AddComponent<ZarnokInitializer>();
     }
+
+    // The scene's services: the pool of sound and effect hosts and the master mixer.
+    engine::SceneObject* services = engine::SceneObject::Create("Services");
+    auto* pool = services->AddComponent<ObjectPooling>();
+    auto* audioManager = services->AddComponent<AudioManager>();
+    audioManager->masterAudioMixer = engine::AudioMixer::Create("Master");
+    audioManager->masterAudioMixer->ExposeParameter(AudioManager::VOLUME_PARAMETER_NAME, AudioManager::MAX_VOLUME_BOUND);
+    audioManager->masterAudioMixerGroup = audioManager->masterAudioMixer->AddGroup("Master");
+    pool->audioMixer = audioManager->masterAudioMixerGroup;
 
     engine::SceneObject* worldObject = engine::SceneObject::Create("World");
     auto* world = worldObject->AddComponent<World>();
@@ -89,6 +102,15 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
 }
 
 void RegisterGameScene(const std::shared_ptr<const ContentSet>& content) {
+    // Foundation pieces that ask the game about its state and its canvas.
+    AnimationSoundTriggers::SetGameplayCheck([] {
+        GameLogic* game = The::gameLogic.Get();
+        return game && game->currentGameState == GameLogic::GameState::Gameplay;
+    });
+    UIFollowWorldPoint::SetCanvasLookup([]() -> engine::RectTransform* {
+        GameUI* ui = The::gameUI.Get();
+        return ui ? ui->canvasRect.Get() : nullptr;
+    });
     engine::SceneManager::RegisterScene(GAME_SCENE_NAME, [content] { BuildGameScene(content); });
 }
 

@@ -11,32 +11,22 @@
 #include "foundation/CollectionExt.h"
 #include "platform/Log.h"
 
-#if __has_include("gameplay/GameLogic.h")
 #include "gameplay/GameLogic.h"
-#define PELMORA_HAS_GAME_LOGIC 1
-#endif
-#if __has_include("ui/CurrencyUI.h") && __has_include("ui/GameUI.h")
 #include "ui/CurrencyUI.h"
 #include "ui/GameUI.h"
-#define PELMORA_HAS_CURRENCY_UI 1
-#endif
 
 using SavedUnlockable = Var::GameSaveData::SavedUnlockable;
 
 namespace {
 /// The game controller shows a fresh copy of the saved money.
 void RefreshDisplayedBalance() {
-#ifdef PELMORA_HAS_GAME_LOGIC
     if (GameLogic* gameLogic = The::gameLogic.Get()) gameLogic->gameCurrency = Var::gameSaveData.currency;
-#endif
 }
 
 /// The money counter shows the saved money at once.
 void RefreshMoneyCounter() {
-#ifdef PELMORA_HAS_CURRENCY_UI
     if (GameUI* gameUI = The::gameUI.Get())
         if (gameUI->currency) gameUI->currency->Refresh(true);
-#endif
 }
 
 bool Contains(const std::vector<SavedUnlockable>& list, const std::string& name, UnlockableType type) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "CatalogueFixture.h"
+#include "gameplay/GameLogic.h"
 #include "platform/Random.h"
 
 namespace {
@@ -32,6 +33,22 @@ TEST_F(UnlockTest, ClaimingMoneyAddsToTheSavedBalanceOnly) {
     Vegetable bare;  // no skin: type None
     save().ClaimUnlockable(bare);
     EXPECT_TRUE(save().unlockedSkinsAll.empty());
+}
+
+TEST_F(UnlockTest, AMoneyClaimGivesTheControllerAFreshCopyOfTheSavedBalance) {
+    engine::SceneObject* object = Make("Controller");
+    object->SetActive(false);  // only its displayed balance is used here
+    auto* gameLogic = object->AddComponent<GameLogic>();
+    The::gameLogic = gameLogic;
+    gameLogic->gameCurrency = {Var::Currency(Var::CurrencyType::Dollars, 5)};
+    save().AddCurrency(Var::CurrencyType::Dollars, 100);
+    save().ClaimUnlockable(MoneyUnlockable(250, 1));
+    ASSERT_EQ(gameLogic->gameCurrency.size(), 1u);
+    EXPECT_EQ(gameLogic->gameCurrency[0].amount, 350);
+    save().currency[0].amount = 1;
+    EXPECT_EQ(gameLogic->gameCurrency[0].amount, 350) << "a copy, not the saved list itself";
+    save().ClaimUnlockable(*glassB);
+    EXPECT_EQ(gameLogic->gameCurrency[0].amount, 350) << "only money claims touch it";
 }
 
 TEST_F(UnlockTest, ClaimingASkinEntersItOnceAndSelectsBlendersAndHands) {

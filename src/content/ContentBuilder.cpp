@@ -6,6 +6,7 @@
 #include "content/ContentBuilder.h"
 #include "content/ContentLoader.h"
 #include "content/ContentSet.h"
+#include "content/Controllers.h"
 #include "data/ResourceManager.h"
 #include "foundation/GameEffect.h"
 #include "foundation/ObjectRandomizer.h"
@@ -28,19 +29,6 @@ SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPo
     SceneObject* child = SceneObject::Create(name, &parent.transform());
     child->transform().SetLocalPosition(localPosition);
     return child;
-}
-
-std::shared_ptr<engine::AnimatorController> Controller(const std::string& name,
-                                                       std::initializer_list<std::pair<const char*, float>> clips) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->name = name;
-    for (const auto& [clip, length] : clips) {
-        engine::AnimationClip animation;
-        animation.name = clip;
-        animation.length = length;
-        controller->AddClip(animation).MapTrigger(clip, clip);
-    }
-    return controller;
 }
 
 }  // namespace
@@ -177,7 +165,7 @@ private:
                                                                {"Quad", {0.6f, 0.6f, 1}, def.blade + Vector3{0, 0.5f + 0.3f * i, 0}, ""},
                                                                Material("JuiceSplatter")));
         auto* animator = root.AddComponent<engine::Animator>();
-        animator->runtimeAnimatorController = Controller("Blender", {});
+        animator->runtimeAnimatorController = MakeController("Blender", {});
         skin->animator = animator;
     }
 
@@ -267,7 +255,7 @@ private:
         }
         skin->renderer = renderer;
         auto* animator = root.AddComponent<engine::Animator>();
-        animator->runtimeAnimatorController = Controller("BlendableSkin", {{"Show", 0.25f}, {"Hide", 0.25f}, {"Hide Unscaled", 0.25f}});
+        animator->runtimeAnimatorController = MakeController("BlendableSkin", {{"Show", 0.25f}, {"Hide", 0.25f}, {"Hide Unscaled", 0.25f}});
         skin->animator = animator;
         if (def.rotten) BuildRotEffect(root, def, *skin);
     }
@@ -333,7 +321,7 @@ private:
             }
         }
         auto* animator = root.AddComponent<engine::Animator>();
-        animator->runtimeAnimatorController = Controller("Decorations3D", {{"Drink", 1.0f}});
+        animator->runtimeAnimatorController = MakeController("Decorations3D", {{"Drink", 1.0f}});
         set->animator = animator;
     }
 

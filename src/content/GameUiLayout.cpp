@@ -44,7 +44,7 @@ Page* AddPage(const std::string& name, engine::Transform* parent) {
     ui::AddImage(*rect, "", PAGE_COLOR)->raycastTarget = false;
     rect->gameObject().AddComponent<engine::CanvasGroup>();
     ui::AddAnimator(rect->gameObject(),
-                    ui::MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}}));
+                    MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}}));
     auto* page = rect->gameObject().AddComponent<Page>();
     page->closeDuration = PAGE_CLOSE_TIME;
     return page;
@@ -83,7 +83,7 @@ ShutterUI* AddShutter(engine::Transform* canvas) {
     ui::AddImage(*right, "curtain_right", CURTAIN_COLOR);
     auto* shutter = rect->gameObject().AddComponent<ShutterUI>();
     shutter->animator = ui::AddAnimator(
-        rect->gameObject(), ui::MakeController("Shutter", {{"Open Horizontal", 0.5f}, {"Close Horizontal", 0.5f}}));
+        rect->gameObject(), MakeController("Shutter", {{"Open Horizontal", 0.5f}, {"Close Horizontal", 0.5f}}));
     shutter->left = &left->gameObject();
     shutter->right = &right->gameObject();
     rect->gameObject().SetActive(false);
@@ -122,7 +122,7 @@ GameUI* BuildGameUi() {
 
     engine::RectTransform* hint = ui::MakeRect("InGameTutorial", parent, {0.5f, 0.3f}, {0.5f, 0.3f}, {800, 120});
     engine::Text* hintText = ui::AddText(*hint, "", 72);
-    engine::Animator* hintAnimator = ui::AddAnimator(hint->gameObject(), ui::MakeController("Hint", {{"Hide", 0.25f}}));
+    engine::Animator* hintAnimator = ui::AddAnimator(hint->gameObject(), MakeController("Hint", {{"Hide", 0.25f}}));
     hint->gameObject().SetActive(false);
 
     CurrencyUI* currency = AddCurrency(parent);

@@ -33,19 +33,6 @@ engine::Text* AddText(engine::RectTransform& rect, const std::string& text, int 
     return label;
 }
 
-std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name,
-                                                           std::initializer_list<std::pair<const char*, float>> clips) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->name = name;
-    for (const auto& [clip, length] : clips) {
-        engine::AnimationClip c;
-        c.name = clip;
-        c.length = length;
-        controller->AddClip(c).MapTrigger(clip, clip);
-    }
-    return controller;
-}
-
 engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller) {
     auto* animator = object.AddComponent<engine::Animator>();
     animator->runtimeAnimatorController = std::move(controller);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "content/Controllers.h"
 #include "platform/Animator.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
@@ -23,9 +24,6 @@ engine::RectTransform* MakeStretched(const std::string& name, engine::Transform*
 engine::Image* AddImage(engine::RectTransform& rect, const std::string& sprite, engine::Color color);
 /// A text label on a rectangle's object.
 engine::Text* AddText(engine::RectTransform& rect, const std::string& text, int fontSize);
-/// A controller whose triggers each start a clip of the same name and length.
-std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name,
-                                                           std::initializer_list<std::pair<const char*, float>> clips);
 /// An animator with that controller on an object.
 engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller);
 

@@ -31,7 +31,7 @@ void LoadingUI::Start() {
 void LoadingUI::SetLoadingFill(float fillAmount) {
     if (!loadingBarParentRect || !loadingBar) return;
     const float width = loadingBarParentRect->rect().width;
-    engine::RectTransform* bar = loadingBar->gameObject().GetComponent<engine::RectTransform>();
+    engine::RectTransform* bar = loadingBar->rectTransform();
     if (bar) bar->SetOffsetMax({engine::Mathf::Lerp(loadingOffset - width, 0.0f, fillAmount), 0.0f});
 }
 

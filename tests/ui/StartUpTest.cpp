@@ -11,6 +11,7 @@
 #include "data/Var.h"
 #include "gameplay/GameLogic.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/PelmoraSdk.h"
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
@@ -48,12 +49,33 @@ TEST_F(StartUpTest, FromAnEmptyFolderToTheFirstState) {
     }, 2000);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name, "Game");
     EXPECT_TRUE(GameInitializer::initialized);
-    EXPECT_TRUE(engine::File::Exists(folder / "SaveData.json"));
+    const auto saved = engine::File::ReadAllText(folder / "SaveData.json");
+    ASSERT_TRUE(saved);
+    const engine::Json record = engine::Parse(*saved);
+    EXPECT_EQ(record["saveVersion"], "0.4");
+    EXPECT_EQ(record["levelPack"]["overallLevel"], 0);
+    EXPECT_EQ(record["barTutorial"], true);
 
     // A fresh save is the first customer of day 0 with the bar tutorial due.
     EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::BarUpgradeTutorial);
     ASSERT_TRUE(The::gameUI);
     EXPECT_TRUE(The::gameUI->currency->gameObject().activeSelf());
+}
+
+TEST_F(StartUpTest, ALaterCustomerOfTheDayStartsInTheMainMenu) {
+    // Level 2 is the second customer of day 1 with the default day rhythm.
+    ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
+                                           R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
+    PelmoraApp::init();
+    content::RegisterScenes(content::LoadShippedContent());
+    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
+
+    TickUntil([] {
+        GameUI* ui = The::gameUI.Get();
+        return ui && ui->mainMenu && ui->mainMenu->open;
+    }, 2000);
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
+    EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
 }
 
 }  // namespace

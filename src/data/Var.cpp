@@ -18,11 +18,8 @@
 #include "platform/PlayerPrefs.h"
 
 // The sound and vibration switches come with the foundation library's facades.
-#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
-#define VAR_HAS_SOUND_AND_VIBRATION 1
-#endif
 
 Var::GameSaveData Var::gameSaveData;
 Var::SettingsSaveData Var::settingsSaveData;
@@ -123,10 +120,8 @@ bool Var::ShouldShowRateUs() {
 }
 
 void Var::RefreshSettingsValues() {
-#ifdef VAR_HAS_SOUND_AND_VIBRATION
     Audio::SetEnabled(settingsSaveData.audioEnabled);
     Vibration::enabled = settingsSaveData.vibrationsEnabled;
-#endif
 }
 
 void Var::ResetForTests() {

@@ -7,10 +7,8 @@
 #include "data/Vegetable.h"
 #include "data/SaveFixture.h"
 
-#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
-#endif
 
 using engine::Json;
 using engine::LogLevel;
@@ -398,7 +396,6 @@ TEST_F(SettingsData, RoundTripsThreeBooleansInOrder) {
     EXPECT_TRUE(Var::settingsSaveData.musicEnabled);
 }
 
-#if __has_include("foundation/Audio.h") && __has_include("foundation/Vibration.h")
 TEST_F(SettingsData, SavingAndLoadingApplyTheSwitches) {
     Var::settingsSaveData.audioEnabled = false;
     Var::settingsSaveData.vibrationsEnabled = true;
@@ -409,7 +406,6 @@ TEST_F(SettingsData, SavingAndLoadingApplyTheSwitches) {
     EXPECT_TRUE(Audio::Enabled());
     EXPECT_FALSE(Vibration::enabled);
 }
-#endif
 
 TEST_F(SettingsData, AMissingFileKeepsTheCurrentRecord) {
     Var::settingsSaveData.musicEnabled = false;

@@ -1,13 +1,19 @@
 #include "content/ContentJson.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/Files.h"
 
 namespace content {
 
 namespace {
-bool IsFiniteNumber(const engine::Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// Every number of the content ends up in a float, so one beyond the float range is refused here
+// rather than turned into an infinity (or worse) on the way in.
+bool IsFiniteNumber(const engine::Json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) &&
+           std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 }  // namespace
 
 Field Field::operator[](const std::string& key) const {

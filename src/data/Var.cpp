@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "data/DayRhythm.h"
@@ -269,8 +270,14 @@ void Var::GameSaveData::ProcessSaveVersion() {
 }
 
 double Var::GameSaveData::GetCurrency(CurrencyType type) {
-    for (const Currency& entry : currency)
-        if (entry.currencyType == type) return static_cast<double>(std::floor(static_cast<float>(entry.amount)));
+    for (const Currency& entry : currency) {
+        if (entry.currencyType != type) continue;
+        // A saved amount beyond the float range reads as an infinity, as the float conversion
+        // would give, without converting an out-of-range value.
+        if (std::fabs(entry.amount) > std::numeric_limits<float>::max())
+            return std::copysign(std::numeric_limits<double>::infinity(), entry.amount);
+        return static_cast<double>(std::floor(static_cast<float>(entry.amount)));
+    }
     currency.emplace_back(type, 0);
     return 0;
 }

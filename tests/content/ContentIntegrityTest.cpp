@@ -307,6 +307,8 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"skins.json", "\"category\": \"Special\"", "\"category\": \"Fancy\"", "unknown value \"Fancy\""},
         {"unlock_paths.json", "\"type\": \"Money\"", "\"type\": \"Mony\"", "unknown unlockable type \"Mony\""},
         {"catalogue.json", "\"wheelSpinStop\"", "\"wheelSpinHalt\"", "catalogue.json: sounds.groups.wheelSpinStop: missing"},
+        // A number too large for a float is refused, not carried in as an infinite height.
+        {"blendables.json", "\"height\": 1.1", "\"height\": 1e39", "blendables.json: skins[0].height: expected a number"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

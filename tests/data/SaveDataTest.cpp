@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -323,7 +324,10 @@ TEST(SaveMoney, ReadsInFloatPrecisionRoundedDown) {
     struct Case {
         double stored, read;
     };
-    for (const Case& c : {Case{2.9, 2}, Case{16'777'217, 16'777'216}, Case{0.999, 0}, Case{-0.5, -1}, Case{350, 350}}) {
+    for (const Case& c : {Case{2.9, 2}, Case{16'777'217, 16'777'216}, Case{0.999, 0}, Case{-0.5, -1}, Case{350, 350},
+                          // Amounts from a save file beyond the float range read as infinities.
+                          Case{1e300, std::numeric_limits<double>::infinity()},
+                          Case{-1e300, -std::numeric_limits<double>::infinity()}}) {
         GameSaveData s;
         s.currency = {Var::Currency(Var::CurrencyType::Dollars, c.stored)};
         EXPECT_EQ(s.GetCurrency(Var::CurrencyType::Dollars), c.read) << c.stored;

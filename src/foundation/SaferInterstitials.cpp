@@ -10,6 +10,11 @@
 #include "platform/Time.h"
 
 namespace {
+// Game time is a sum of frame deltas: sixty frames of 1/60 s must count as the full second
+// whenever the advert started, so the comparison is made in double with a hair of slack.
+constexpr double WAIT_SECONDS = 1.0;
+constexpr double TIME_TOLERANCE = 1e-6;
+
 void RunOnce(const std::function<void()>& callback) {
     if (callback) callback();
 }
@@ -45,8 +50,8 @@ engine::Sequence SaferInterstitials::ShowAndWait(std::string place, std::functio
         RunOnce(afterCallback);
         co_return;
     }
-    const float startTime = engine::Time::time();
-    while (!*closed && engine::Time::time() - startTime < 1.0f) co_yield nullptr;
+    const double startTime = engine::Time::timeAsDouble();
+    while (!*closed && engine::Time::timeAsDouble() - startTime + TIME_TOLERANCE < WAIT_SECONDS) co_yield nullptr;
     while (!*closed && !PressedThisFrame()) co_yield nullptr;
     RunOnce(afterCallback);
 }

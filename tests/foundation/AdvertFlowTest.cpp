@@ -91,6 +91,40 @@ TEST_F(AdvertFlow, WithoutACloseAPressAfterOneSecondContinuesAndALateCloseIsIgno
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(AdvertFlow, APressCountsFromTheFrameInWhichOneSecondHasPassed) {
+    // Game time is a sum of frame deltas; where the advert starts must not move the boundary.
+    MakeInterstitials();
+    Ads(R"({"default": {"closeAfter": 50}})");
+    // Each case: a press in the 119th frame of 1/120 s after the start does not continue, one
+    // in the 120th does. The second advert of each case starts where a float difference of the
+    // two game times falls just short of 1.
+    for (int startFrame : {150, 840, 1800}) {
+        Tick(startFrame - 122 - engine::Time::frameCount());
+        runs = 0;
+        SaferInterstitials::ShowInterstitial("ad_inter_options", count);
+        Tick(118);
+        input->Press({100, 100});
+        Tick();
+        EXPECT_EQ(runs, 0) << "press in frame 119";
+        input->Release();
+        Tick();
+        input->Tap({100, 100});
+        Tick(2);
+        ASSERT_EQ(runs, 1);
+        ASSERT_EQ(engine::Time::frameCount(), startFrame);
+
+        runs = 0;
+        SaferInterstitials::ShowInterstitial("ad_inter_options", count);
+        Tick(119);
+        input->Press({100, 100});
+        Tick();
+        EXPECT_EQ(runs, 1) << "press in frame 120, advert started after frame " << startFrame;
+        input->Release();
+        Tick();
+    }
+    Pelmora::ResetForTests();
+}
+
 TEST_F(AdvertFlow, WithoutAnInstanceTheContinuationStillRuns) {
     SaferInterstitials::ShowInterstitial("ad_inter_delete", count);
     EXPECT_EQ(runs, 1);

@@ -6,6 +6,7 @@
 #include "foundation/Audio.h"
 #include "foundation/ObjectPooling.h"
 #include "foundation/QuorvelUI.h"
+#include "foundation/SaferInterstitials.h"
 #include "data/The.h"
 #include "data/ZarnokInitializer.h"
 #include "gameplay/BlendableObject.h"
@@ -46,8 +47,10 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
         initializer->AddComponent<ZarnokInitializer>();
     }
 
-    // The scene's services: the pool of sound and effect hosts and the master mixer.
+    // The scene's services: the pool of sound and effect hosts, the master mixer and the host of
+    // the interstitial waits.
     engine::SceneObject* services = engine::SceneObject::Create("Services");
+    services->AddComponent<SaferInterstitials>();
     auto* pool = services->AddComponent<ObjectPooling>();
     auto* audioManager = services->AddComponent<AudioManager>();
     audioManager->masterAudioMixer = engine::AudioMixer::Create("Master");

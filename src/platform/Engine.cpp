@@ -335,6 +335,7 @@ void Engine::DestroyComponentNow(Component& c) {
     CallDisable(c);
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
     c.destroyed_ = true;
+    c.owner_->InvalidateLookups();
     scheduler_->StopAll(c);
     scheduler_->Collect();
     auto drop = [&](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
@@ -360,6 +361,7 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
             if (c->destroyed_) continue;
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->destroyed_ = true;
+            o->InvalidateLookups();
         }
     }
     // Sequences of the dying components stop and their frames go before any host is freed.

@@ -15,6 +15,19 @@ namespace engine {
 class Scene;
 class SceneObject;
 
+namespace detail {
+inline int NextComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+/// A small dense id per component type, for the per-object lookup cache.
+template <class T>
+int ComponentTypeId() {
+    static const int id = NextComponentTypeId();
+    return id;
+}
+}  // namespace detail
+
 /// Position, rotation and scale of a scene object relative to its parent, and the ordered
 /// children. Part of every SceneObject; world values are derived through the parent chain.
 class Transform {
@@ -155,12 +168,21 @@ public:
         Attach(std::move(c));
         return raw;
     }
-    /// The first component of type T on this object, or null.
+    /// The first component of type T on this object, or null. Answers (misses too) are cached
+    /// per object until a component is added or destroyed, because UI layout asks every frame.
     template <class T>
     T* GetComponent() const {
+        const int id = detail::ComponentTypeId<T>();
+        for (const auto& [type, found] : lookups_)
+            if (type == id) return static_cast<T*>(found);
+        T* result = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                result = t;
+                break;
+            }
+        lookups_.emplace_back(id, result);
+        return result;
     }
     /// Every component of type T on this object.
     template <class T>
@@ -195,6 +217,8 @@ public:
     }
     /// Every component, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Forgets cached component lookups (engine use: a component was added or destroyed).
+    void InvalidateLookups() const { lookups_.clear(); }
 
 private:
     friend class Engine;
@@ -206,14 +230,16 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (GetComponent<T>())  // the cached first match tells whether a scan can find anything
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (Transform* child : transform_.children_)
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<int, void*>> lookups_;  // component type id -> first match (or null)
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -143,6 +143,22 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, ComponentLookupsFollowAddsAndDestroys) {
+    struct Other : Component {};
+    auto* o = Make("a");
+    EXPECT_EQ(o->GetComponent<DataOnly>(), nullptr);
+    auto* first = o->AddComponent<DataOnly>();
+    EXPECT_EQ(o->GetComponent<DataOnly>(), first) << "a miss is not remembered past an add";
+    EXPECT_EQ(o->GetComponent<Component>(), first);
+    auto* second = o->AddComponent<DataOnly>();
+    EXPECT_EQ(o->GetComponent<DataOnly>(), first);
+    EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+    Destroy(first);
+    Tick();
+    EXPECT_EQ(o->GetComponent<DataOnly>(), second);
+    EXPECT_EQ(o->GetComponents<DataOnly>(), (std::vector<DataOnly*>{second}));
+}
+
 TEST_F(LifecycleTest, DestroyChildrenKeepsTheParent) {
     auto* p = Make("p");
     Ref<SceneObject> c1 = Make("c1", &p->transform());

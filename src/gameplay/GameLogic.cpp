@@ -1,6 +1,9 @@
 #include "gameplay/GameLogic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "data/GameInitializer.h"
 #include "data/PelmoraGameConfig.h"
@@ -30,8 +33,13 @@
 #include "ui/InGameScreen.h"
 
 namespace {
-// The overall stage number the analytics events of this visit carry (counted from 1).
-int VisitStageNumber() { return Var::gameSaveData.levelPack.overallStage + GameLogic::stageIndex + 1; }
+// The overall stage number the analytics events of this visit carry (counted from 1). Summed
+// wide and held at the largest int, so a save at the very end of the range cannot overflow it.
+int VisitStageNumber() {
+    const std::int64_t number =
+        static_cast<std::int64_t>(Var::gameSaveData.levelPack.overallStage) + GameLogic::stageIndex + 1;
+    return static_cast<int>(std::min<std::int64_t>(number, std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void GameLogic::ResetStaticsForTests() {

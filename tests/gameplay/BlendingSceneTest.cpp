@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GameSceneFixture.h"
 #include "content/UiBuild.h"
@@ -234,6 +235,27 @@ TEST_F(BlendingSceneTest, AZeroBlendTimeCutsAtOnceWithoutBrokenNumbers) {
     EXPECT_FLOAT_EQ(Blendable().cutAmount, 1.0f);
     Release();
     Blendable().sourceBlendable->blendTimeMultiplier = 0.2f;
+}
+
+// A save at the very end of the level range (read from disk, so anything may be in it).
+using LastLevelNumberTest = GameSceneTest;
+
+TEST_F(LastLevelNumberTest, PlaysAndLosesWithoutOverflowingTheNumbersItShows) {
+    constexpr int LAST = std::numeric_limits<int>::max();
+    StartUp(LAST);
+    LoadGame();
+    TableSkin* table = The::world->table.Get();
+    ASSERT_TRUE(table);
+    table->levelText = Make("LevelText")->AddComponent<engine::Text>();
+    table->Setup(nullptr);
+    EXPECT_EQ(table->levelText->text, "LEVEL 2147483648");
+
+    EnterPlay();
+    Press();
+    TickUntil([&] { return Logic().currentGameState == State::GameOver; }, 3000);
+    Release();
+    ASSERT_EQ(engine::Pelmora::analytics().size(), 2u);
+    for (const auto& event : engine::Pelmora::analytics()) EXPECT_EQ(event.level, LAST) << event.event;
 }
 
 }  // namespace

@@ -213,9 +213,13 @@ void GameLogic::GameOver() {
     hadGameOver = true;
 
     BlendableObject* blendable = The::blendable.Get();
-    if (blendable && blendable->sourceBlendable)
-        Var::gameSaveData.UpdateBlendableOffset(*blendable->sourceBlendable,
-                                                -PelmoraGameConfig::Current().handBlendableOffsetModifier);
+    if (blendable && blendable->sourceBlendable) {
+        // Negated wide: the remote modifier may be the smallest int, whose negation has no int.
+        const std::int64_t change = -static_cast<std::int64_t>(PelmoraGameConfig::Current().handBlendableOffsetModifier);
+        Var::gameSaveData.UpdateBlendableOffset(
+            *blendable->sourceBlendable,
+            static_cast<int>(std::min<std::int64_t>(change, std::numeric_limits<int>::max())));
+    }
     Vibration::Notification(NotificationFeedback::Error);
     engine::Pelmora::trackLevelFailed(VisitStageNumber(), 0);
 }

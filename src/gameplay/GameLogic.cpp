@@ -1,6 +1,9 @@
 #include "gameplay/GameLogic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "data/GameInitializer.h"
 #include "data/PelmoraGameConfig.h"
@@ -30,8 +33,13 @@
 #include "ui/InGameScreen.h"
 
 namespace {
-// The overall stage number the analytics events of this visit carry (counted from 1).
-int VisitStageNumber() { return Var::gameSaveData.levelPack.overallStage + GameLogic::stageIndex + 1; }
+// The overall stage number the analytics events of this visit carry (counted from 1). Summed
+// wide and held at the largest int, so a save at the very end of the range cannot overflow it.
+int VisitStageNumber() {
+    const std::int64_t number =
+        static_cast<std::int64_t>(Var::gameSaveData.levelPack.overallStage) + GameLogic::stageIndex + 1;
+    return static_cast<int>(std::min<std::int64_t>(number, std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void GameLogic::ResetStaticsForTests() {
@@ -205,9 +213,13 @@ void GameLogic::GameOver() {
     hadGameOver = true;
 
     BlendableObject* blendable = The::blendable.Get();
-    if (blendable && blendable->sourceBlendable)
-        Var::gameSaveData.UpdateBlendableOffset(*blendable->sourceBlendable,
-                                                -PelmoraGameConfig::Current().handBlendableOffsetModifier);
+    if (blendable && blendable->sourceBlendable) {
+        // Negated wide: the remote modifier may be the smallest int, whose negation has no int.
+        const std::int64_t change = -static_cast<std::int64_t>(PelmoraGameConfig::Current().handBlendableOffsetModifier);
+        Var::gameSaveData.UpdateBlendableOffset(
+            *blendable->sourceBlendable,
+            static_cast<int>(std::min<std::int64_t>(change, std::numeric_limits<int>::max())));
+    }
     Vibration::Notification(NotificationFeedback::Error);
     engine::Pelmora::trackLevelFailed(VisitStageNumber(), 0);
 }

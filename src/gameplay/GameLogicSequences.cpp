@@ -1,6 +1,7 @@
 // The cut-scenes of play: the blender rising, the hand bringing blendables down and carrying them
 // away between tasks, the hand leaving at the end and a fresh glass flying in for a bonus level.
 #include <cmath>
+#include <cstdint>
 
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -176,7 +177,7 @@ engine::Sequence GameLogic::NewGlassFlyInSequence(float delay) {
         cutscene = false;
         co_return;
     }
-    engine::Random::InitState(overallLevel * (stageIndex + 1));
+    engine::Random::InitState(static_cast<int>(static_cast<std::int64_t>(overallLevel) * (stageIndex + 1)));
     JuiceGlass* glassTemplate = resources->GetStageGlass(false, false);
     engine::Ref<JuiceGlass> glass = InstantiateTemplate(glassTemplate, Vector3{-3, 0, -3},
                                                         skin->transform().rotation(), &skin->transform());

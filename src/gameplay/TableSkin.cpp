@@ -1,5 +1,6 @@
 #include "gameplay/TableSkin.h"
 
+#include <cstdint>
 #include <string>
 
 #include "data/Environment.h"
@@ -15,7 +16,9 @@
 #include "platform/UI.h"
 
 void TableSkin::Setup(const Environment* /*environment*/) {
-    if (levelText) levelText->text = "LEVEL " + std::to_string(Var::gameSaveData.levelPack.overallLevel + 1);
+    // Counted from 1; summed wide so the last level number of the range still shows.
+    if (levelText)
+        levelText->text = "LEVEL " + std::to_string(static_cast<std::int64_t>(Var::gameSaveData.levelPack.overallLevel) + 1);
     Randomize(false, false);
     SetupRenderers();
 }

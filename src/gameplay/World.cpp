@@ -323,7 +323,8 @@ void World::GenerateBlendableList(int levelNumber, int stageNumber, int task, bo
                             type == CustomerType::Robot || (frank && task == firstRottenTask);
     if (!skipDecoys) {
         const PelmoraGameConfig& config = PelmoraGameConfig::Current();
-        if (levelNumber >= config.minRottenLevel - 1 && right->HasRottenSkin() && config.rottenVegieChance > 0 &&
+        if (static_cast<std::int64_t>(levelNumber) >= static_cast<std::int64_t>(config.minRottenLevel) - 1 &&
+            right->HasRottenSkin() && config.rottenVegieChance > 0 &&
             config.rottenVegieChance >= engine::Random::value())
             logic->blendables.push_back(Copy(right, !frank));
     }

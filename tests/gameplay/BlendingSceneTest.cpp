@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GameSceneFixture.h"
 #include "content/UiBuild.h"
+#include "platform/Json.h"
 #include "ui/GameUI.h"
 
 namespace gameplaytest {
@@ -234,6 +236,50 @@ TEST_F(BlendingSceneTest, AZeroBlendTimeCutsAtOnceWithoutBrokenNumbers) {
     EXPECT_FLOAT_EQ(Blendable().cutAmount, 1.0f);
     Release();
     Blendable().sourceBlendable->blendTimeMultiplier = 0.2f;
+}
+
+// Numbers from outside (the save file, the remote tuning) at the ends of the int range.
+using IntRangeEdgeTest = GameSceneTest;
+
+TEST_F(IntRangeEdgeTest, PlaysAndLosesWithoutOverflowingTheNumbersItShows) {
+    constexpr int LAST = std::numeric_limits<int>::max();
+    StartUp(LAST);
+    LoadGame();
+    TableSkin* table = The::world->table.Get();
+    ASSERT_TRUE(table);
+    table->levelText = Make("LevelText")->AddComponent<engine::Text>();
+    table->Setup(nullptr);
+    EXPECT_EQ(table->levelText->text, "LEVEL 2147483648");
+
+    EnterPlay();
+    Press();
+    TickUntil([&] { return Logic().currentGameState == State::GameOver; }, 3000);
+    Release();
+    ASSERT_EQ(engine::Pelmora::analytics().size(), 2u);
+    for (const auto& event : engine::Pelmora::analytics()) EXPECT_EQ(event.level, LAST) << event.event;
+}
+
+TEST_F(IntRangeEdgeTest, RemoteTuningAtTheEdgesOfTheIntRangeIsUsedWithoutOverflow) {
+    apple->rottenSkin = rottenSkin;
+    engine::Json settings = engine::Json::object();
+    settings["minRottenLevel"] = std::numeric_limits<int>::min();
+    settings["handBlendableOffsetModifier"] = std::numeric_limits<int>::min();
+    engine::Pelmora::SetRemoteGameSettings(settings);
+    StartUp(0);
+    LoadGame();
+    // Every level is late enough for a rotten decoy.
+    bool decoy = false;
+    for (const auto& offered : Logic().blendables) decoy = decoy || offered->isInstanceRotten;
+    EXPECT_TRUE(decoy);
+
+    EnterPlay();
+    Press();
+    TickUntil([&] { return Logic().currentGameState == State::GameOver; }, 3000);
+    Release();
+    // The lost blendable's saved percentage stays in its range.
+    const int offset = Var::gameSaveData.GetBlendableOffset(*Blendable().sourceBlendable);
+    EXPECT_GE(offset, 0);
+    EXPECT_LE(offset, 100);
 }
 
 }  // namespace

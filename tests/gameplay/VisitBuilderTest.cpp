@@ -160,6 +160,56 @@ TEST_F(VisitBuilderTest, BlendableOfferRulesByCustomerAndLevel) {
     for (const auto& [name, rotten] : Offer()) EXPECT_TRUE(rotten) << name;
 }
 
+struct GeneratedPickCase {
+    int seed;
+    bool special;  // a level whose customer is not a normal one
+};
+
+TEST_F(VisitBuilderTest, PastTheAuthoredLevelsTheGeneratorRhythmChoosesTheCustomerKind) {
+    // Six authored levels (last index 5). Levels 3 and 4 have a glass of their own and a Frank,
+    // level 5 a glass of its own and any normal customer; 0 to 2 keep the default glass, so only
+    // 3, 4 and 5 are in the generated pool.
+    JuiceGlass* ownGlass = Prototype<JuiceGlass>("TestGlass");
+    for (int i = 3; i <= 5; ++i) resources->levels[i]->stages[0]->glass = ownGlass;
+    resources->levels[3]->stages[0]->customers = {frank};
+    resources->levels[4]->stages[0]->customers = {frank};
+    Visit(2);
+    ZarnokInitializer::generatorCustomerRhytm = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const auto levels = resources->GetLevels();
+
+    const GeneratedPickCase cases[] = {
+        {6, false}, {7, false}, {8, false}, {9, true}, {10, false}, {14, true}, {15, false}, {18, true},
+    };
+    for (const GeneratedPickCase& c : cases) {
+        SCOPED_TRACE(c.seed);
+        engine::Random::InitState(c.seed);
+        const auto chosen = TheWorld().ChooseLevel(c.seed, levels);
+        if (c.special) {
+            EXPECT_TRUE(chosen == levels[3] || chosen == levels[4]);
+        } else {
+            EXPECT_EQ(chosen, levels[5]);
+        }
+        // The same seed always gives the same level.
+        engine::Random::InitState(c.seed);
+        EXPECT_EQ(TheWorld().ChooseLevel(c.seed, levels), chosen);
+    }
+    // Inside the authored list the level number is the index.
+    EXPECT_EQ(TheWorld().ChooseLevel(4, levels), levels[4]);
+}
+
+TEST_F(VisitBuilderTest, GeneratedPickWithNothingPassingTheFiltersFallsBackToTheFirstAuthoredLevel) {
+    // Every level keeps the default glass (an empty pool) and has only a Frank, so not even the
+    // last filter, a normal customer among all levels, finds one.
+    for (const auto& level : resources->levels) level->stages[0]->customers = {frank};
+    Visit(9);
+    EXPECT_EQ(TheWorld().level, resources->levels[0]);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error,
+                              "No playable level for queue position 0; using the first authored level"));
+    ASSERT_TRUE(TheWorld().stage);
+    EXPECT_EQ(Logic().blendables.size(), 3u);
+    Tick(10);
+}
+
 TEST_F(VisitBuilderTest, NoPlayableLevelsLogAndFallBackToTheFirstAuthoredLevel) {
     // A remote set made only of generator entries leaves no level to play.
     auto generator = std::make_shared<GameLevel>();

@@ -168,28 +168,17 @@ public:
         Attach(std::move(c));
         return raw;
     }
-    /// The first component of type T on this object, or null. Answers (misses too) are cached
-    /// per object until a component is added or destroyed, because UI layout asks every frame.
+    /// The first component of type T on this object, or null.
     template <class T>
     T* GetComponent() const {
-        const int id = detail::ComponentTypeId<T>();
-        for (const auto& [type, found] : lookups_)
-            if (type == id) return static_cast<T*>(found);
-        T* result = nullptr;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
-                result = t;
-                break;
-            }
-        lookups_.emplace_back(id, result);
-        return result;
+        const auto& found = Matches<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     /// Every component of type T on this object.
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (void* t : Matches<T>()) out.push_back(static_cast<T*>(t));
         return out;
     }
     /// The first T on this object or below, depth first; inactive objects only when asked.
@@ -227,19 +216,30 @@ private:
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    // The live components of type T, in order. Answers (misses too) are cached per object until a
+    // component is added or destroyed, because the UI layout asks every frame. The reference is
+    // valid until the next lookup on this object.
+    template <class T>
+    const std::vector<void*>& Matches() const {
+        const int id = detail::ComponentTypeId<T>();
+        for (const auto& entry : lookups_)
+            if (entry.first == id) return entry.second;
+        std::vector<void*> found;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
+        return lookups_.emplace_back(id, std::move(found)).second;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        if (GetComponent<T>())  // the cached first match tells whether a scan can find anything
-            for (auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (void* t : Matches<T>()) out.push_back(static_cast<T*>(t));
         for (Transform* child : transform_.children_)
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<std::pair<int, void*>> lookups_;  // component type id -> first match (or null)
+    mutable std::vector<std::pair<int, std::vector<void*>>> lookups_;  // component type id -> matches
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -76,6 +76,37 @@ TEST_F(StartUpTest, ALaterCustomerOfTheDayStartsInTheMainMenu) {
     }, 2000);
     EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
     EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
+    for (const std::string& error : log->Texts(engine::LogLevel::Error))
+        EXPECT_EQ(error, "Restarting scene!");
+}
+
+TEST_F(StartUpTest, AfterAReloadTheMainMenuOpensWithoutAStalePreviousPage) {
+    ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
+                                           R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
+    PelmoraApp::init();
+    content::RegisterScenes(content::LoadShippedContent());
+    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
+    TickUntil([] {
+        GameUI* ui = The::gameUI.Get();
+        return ui && ui->mainMenu && ui->mainMenu->open;
+    }, 2000);
+
+    // Into play, then the scene reloads as it does after every customer.
+    The::gameLogic->StartGame();
+    Tick(60);
+    ASSERT_TRUE(The::gameUI->ingameScreen->open);
+    const engine::Ref<MenuScreen> oldInGame = The::gameUI->ingameScreen;
+    The::gameLogic->RestartScene(0.0f);
+    TickUntil([&] {
+        GameUI* ui = The::gameUI.Get();
+        return !oldInGame && ui && ui->mainMenu && ui->mainMenu->open;
+    }, 600);
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
+    // The in-play page of the old scene counts as absent: nothing to go back to.
+    EXPECT_FALSE(The::gameUI->mainMenu->previousMenu);
+    EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
+    for (const std::string& error : log->Texts(engine::LogLevel::Error))
+        EXPECT_EQ(error, "Restarting scene!");
 }
 
 }  // namespace

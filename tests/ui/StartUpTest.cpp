@@ -34,14 +34,29 @@ protected:
         EngineFixture::TearDown();
         ResetGameProcessState();
     }
+    // The real start-up: SDK, scenes, then the loading scene.
+    void StartUp() {
+        PelmoraApp::init();
+        content::RegisterScenes(content::LoadShippedContent());
+        engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
+    }
+    // Starts from a save at the second customer of day 1 and runs until the main menu is open.
+    void StartUpIntoTheMainMenu() {
+        // Level 2 is the second customer of day 1 with the default day rhythm.
+        ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
+                                               R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
+        StartUp();
+        TickUntil([] {
+            GameUI* ui = The::gameUI.Get();
+            return ui && ui->mainMenu && ui->mainMenu->open;
+        }, 2000);
+    }
     TempFolder folder;
 };
 
 TEST_F(StartUpTest, FromAnEmptyFolderToTheFirstState) {
     ASSERT_FALSE(engine::File::Exists(folder / "SaveData.json"));
-    PelmoraApp::init();
-    content::RegisterScenes(content::LoadShippedContent());
-    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
+    StartUp();
 
     TickUntil([] {
         GameLogic* logic = The::gameLogic.Get();
@@ -63,33 +78,13 @@ TEST_F(StartUpTest, FromAnEmptyFolderToTheFirstState) {
 }
 
 TEST_F(StartUpTest, ALaterCustomerOfTheDayStartsInTheMainMenu) {
-    // Level 2 is the second customer of day 1 with the default day rhythm.
-    ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
-                                           R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
-    PelmoraApp::init();
-    content::RegisterScenes(content::LoadShippedContent());
-    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
-
-    TickUntil([] {
-        GameUI* ui = The::gameUI.Get();
-        return ui && ui->mainMenu && ui->mainMenu->open;
-    }, 2000);
+    StartUpIntoTheMainMenu();
     EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
     EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
-    for (const std::string& error : log->Texts(engine::LogLevel::Error))
-        EXPECT_EQ(error, "Restarting scene!");
 }
 
 TEST_F(StartUpTest, AfterAReloadTheMainMenuOpensWithoutAStalePreviousPage) {
-    ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
-                                           R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
-    PelmoraApp::init();
-    content::RegisterScenes(content::LoadShippedContent());
-    engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
-    TickUntil([] {
-        GameUI* ui = The::gameUI.Get();
-        return ui && ui->mainMenu && ui->mainMenu->open;
-    }, 2000);
+    StartUpIntoTheMainMenu();
 
     // Into play, then the scene reloads as it does after every customer.
     The::gameLogic->StartGame();

@@ -51,14 +51,7 @@ Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
 }
 
 Engine::~Engine() {
-    std::vector<SceneObject*> roots = AllRoots();
-    for (SceneObject* r : roots) {
-        std::vector<SceneObject*> tree;
-        CollectSubtree(*r, tree);
-        for (SceneObject* o : tree)
-            for (auto& c : o->components_) CallDisable(*c);
-    }
-    FreeSubtrees(roots);
+    DisableAndFree(AllRoots());
     scheduler_.reset();
     current = nullptr;
 }
@@ -81,7 +74,6 @@ void Engine::Tick(float realDelta) {
     time += deltaTime;
     unscaledTime += realDelta;
     Input::BeginFrame();
-    if (onFrameStart) onFrameStart();
 
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
@@ -321,13 +313,18 @@ void Engine::RunDestroys() {
     }
     for (Component* c : lone)
         if (!c->owner_->destroyQueued_) DestroyComponentNow(*c);
-    for (SceneObject* o : tops) {
+    DisableAndFree(tops);
+}
+
+void Engine::DisableAndFree(const std::vector<SceneObject*>& roots) {
+    // Every tree is disabled before any OnDestroy runs, as when a scene goes.
+    for (SceneObject* r : roots) {
         std::vector<SceneObject*> tree;
-        CollectSubtree(*o, tree);
-        for (SceneObject* t : tree)
-            for (auto& c : t->components_) CallDisable(*c);
+        CollectSubtree(*r, tree);
+        for (SceneObject* o : tree)
+            for (auto& c : o->components_) CallDisable(*c);
     }
-    FreeSubtrees(tops);
+    FreeSubtrees(roots);
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -426,13 +423,7 @@ void Engine::SwitchScene(const std::string& name) {
 
     std::vector<SceneObject*> roots;
     for (auto& s : old) roots.insert(roots.end(), s->roots_.begin(), s->roots_.end());
-    for (SceneObject* r : roots) {
-        std::vector<SceneObject*> tree;
-        CollectSubtree(*r, tree);
-        for (SceneObject* o : tree)
-            for (auto& c : o->components_) CallDisable(*c);
-    }
-    FreeSubtrees(roots);
+    DisableAndFree(roots);
     for (auto& s : old) {
         s->isLoaded = false;
         s->MarkDead();

@@ -38,8 +38,6 @@ public:
     /// Ticks until `done()` holds or `maxFrames` passed; true when it held.
     bool TickUntil(const std::function<bool()>& done, int maxFrames, float realDelta = 1.0f / 120.0f);
 
-    /// Hook run at the start of each frame before anything else (input drivers).
-    std::function<void()> onFrameStart;
 
     // ---- used by the engine's own classes ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -47,7 +45,6 @@ public:
     std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name);
     Scene* activeScene() const { return active_; }
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-    Scene* keepAliveScene() const { return keepAlive_.get(); }
     void MoveToKeepAlive(SceneObject* root);
     SceneObject* NewObject(std::string name, Transform* parent);
     void QueueDestroy(Object* object, float delay);
@@ -60,7 +57,6 @@ public:
     void RootAdded(SceneObject* o, Scene* scene, int index = -1);
     void RootRemoved(SceneObject* o);
     std::vector<SceneObject*> AllRoots() const;
-    Scene* sceneBeingBuilt() const { return building_; }
 
     // Time state (read through engine::Time).
     double time = 0, unscaledTime = 0, levelLoadTime = 0;
@@ -80,6 +76,7 @@ private:
     void CallDisable(Component& c);
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
     void FreeSubtrees(const std::vector<SceneObject*>& roots);
+    void DisableAndFree(const std::vector<SceneObject*>& roots);
     void RunStarts();
     void RunUpdates(bool late);
     void RunDestroys();

@@ -32,8 +32,9 @@ std::string& FontSetting() {
 const Vector3 LIGHT_DIRECTION = Vector3{0.35f, -1.0f, 0.55f}.normalized();
 constexpr float AMBIENT = 0.55f;
 constexpr float DIFFUSE = 0.45f;
-// Render queues from this one up are transparent: painted after the opaque geometry, in queue order.
-constexpr int TRANSPARENT_QUEUE = 2500;
+// Render queues above the geometry range (up to 2500) are transparent: painted after the opaque
+// geometry, in queue order.
+constexpr int TRANSPARENT_QUEUE = 2501;
 constexpr int PARTICLES_SHOWN = 10;
 constexpr float PARTICLE_SIZE = 0.06f;
 // Text textures not used for this many frames are freed.
@@ -165,6 +166,7 @@ struct SceneRenderer::Impl {
         }
     }
 
+    // Background queues first, then all geometry together (sorted by depth), then each transparent queue.
     static int GroupOf(int queue) { return queue < TRANSPARENT_QUEUE ? std::min(queue, 2000) : queue; }
 
     void AddMesh(const MeshRenderer& renderer) {

@@ -18,15 +18,15 @@ void WindowInput::KeyUp(engine::KeyCode key) { queue_.push_back({Kind::KeyUp, {}
 void WindowInput::Poll(engine::InputState& state) {
     state.typed = std::move(typed_);
     typed_.clear();
+    // One change per pointer and per key this frame; later changes of the same one wait, in order.
     bool pointerChanged = false;
     std::set<engine::KeyCode> keysChanged;
-    // In order, up to the first change that would be the second of its kind this frame.
-    while (!queue_.empty()) {
-        const Change c = queue_.front();
+    std::deque<Change> waiting;
+    for (const Change& c : queue_) {
         const bool pointer = c.kind == Kind::Press || c.kind == Kind::Release;
-        if (pointer ? pointerChanged : keysChanged.count(c.key) != 0) break;
-        queue_.pop_front();
-        if (pointer) {
+        if (pointer ? pointerChanged : keysChanged.count(c.key) != 0) {
+            waiting.push_back(c);
+        } else if (pointer) {
             pointerChanged = true;
             state.pointerHeld = c.kind == Kind::Press;
             state.pointerPosition = c.position;
@@ -36,6 +36,7 @@ void WindowInput::Poll(engine::InputState& state) {
             else state.keysHeld.erase(c.key);
         }
     }
+    queue_ = std::move(waiting);
     // The latest position, unless a press or release still waits to happen where it happened.
     bool pointerPending = false;
     for (const Change& c : queue_) pointerPending = pointerPending || c.kind == Kind::Press || c.kind == Kind::Release;

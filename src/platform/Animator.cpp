@@ -207,6 +207,7 @@ void Animator::Advance(float seconds) {
     if (!hasClip_) return;
     const std::uint64_t gen = generation_;
     const bool loops = current_.loop && current_.length > 0;
+    const float before = clipTime_;
     clipTime_ += seconds;
     while (true) {
         const bool lapDone = loops && clipTime_ >= current_.length;
@@ -223,7 +224,8 @@ void Animator::Advance(float seconds) {
         fired_.assign(current_.events.size(), false);
     }
     if (!loops && clipTime_ > current_.length) clipTime_ = current_.length;
-    ApplyCurves();
+    // A finished clip wrote its last values; after that the game may change them.
+    if (loops || clipTime_ != before) ApplyCurves();
 }
 
 void Animator::Update() {

@@ -45,7 +45,7 @@ struct AnimationClip {
     float length = 1;                     ///< Seconds at speed 1.
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
     std::vector<AnimationEvent> events{};   ///< Events in any order.
-    std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip is current.
+    std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip plays (and once at its end).
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.

@@ -271,6 +271,7 @@ struct SceneRenderer::Impl {
         SDL_RenderSetViewport(target, &rect);
         if (clear) {
             const SDL_Color bg = ToSdl(camera.backgroundColor);
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, 255);
             SDL_RenderFillRect(target, nullptr);
         }
@@ -292,10 +293,26 @@ struct SceneRenderer::Impl {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
             return a.depth > b.depth;
         });
+        // Runs of opaque triangles are drawn without blending, which the software renderer fills
+        // several times faster.
         vertices.clear();
-        for (const Triangle& t : triangles) vertices.insert(vertices.end(), t.vertices.begin(), t.vertices.end());
+        bool blending = false;
+        auto flush = [&] {
+            if (vertices.empty()) return;
+            SDL_SetRenderDrawBlendMode(target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+            vertices.clear();
+        };
+        for (const Triangle& t : triangles) {
+            const bool opaque = t.vertices[0].color.a == 255;
+            if (opaque == blending) {
+                flush();
+                blending = !opaque;
+            }
+            vertices.insert(vertices.end(), t.vertices.begin(), t.vertices.end());
+        }
+        flush();
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-        if (!vertices.empty()) SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
         return triangles.size();
     }
 
@@ -343,7 +360,9 @@ struct SceneRenderer::Impl {
             vertices.push_back({q.At(uv[i].x, uv[i].y), color, {0, 0}});
             vertices.push_back({q.At(uv[i + 1].x, uv[i + 1].y), color, {0, 0}});
         }
+        SDL_SetRenderDrawBlendMode(target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     }
 
     // The filled part of a Filled image, as a polygon in the rectangle's unit square.
@@ -687,6 +706,7 @@ void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera,
     } else {
         SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
         SDL_RenderSetViewport(impl_->target, &rect);
+        SDL_SetRenderDrawBlendMode(impl_->target, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(impl_->target, 0, 0, 0, 255);
         SDL_RenderFillRect(impl_->target, nullptr);
         lastTriangles_ = 0;

@@ -347,3 +347,12 @@ TEST_F(Initializer, AppStartUpStartsTheSdkWithTheKeyAndShowsTheBanner) {
     ASSERT_FALSE(Pelmora::calls().empty());
     EXPECT_EQ(Pelmora::calls()[0], (engine::PelmoraCall{"init", {"qwertyu"}}));
 }
+
+TEST_F(Initializer, TheShippedBuildStartsTheSdkWithItsOwnWellFormedKey) {
+    EXPECT_EQ(PelmoraApp::appKey(), PELMORA_APP_KEY);
+    PelmoraApp::init();
+    EXPECT_TRUE(Pelmora::isInitialized()) << "the build's key \"" << PELMORA_APP_KEY << "\" was refused";
+    ASSERT_FALSE(Pelmora::calls().empty());
+    EXPECT_EQ(Pelmora::calls()[0], (engine::PelmoraCall{"init", {PELMORA_APP_KEY}}));
+    EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+}

@@ -86,8 +86,14 @@ TEST(FrameCaptureTest, PicturesAreNamedByFrameAndAnUnwritableFolderGivesOneError
     EXPECT_NE(log->Texts(engine::LogLevel::Error)[0].find(folder / "file/shots"), std::string::npos);
 }
 
+// Runs of the real program; each puts back the data folder it pointed the engine at.
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::Application::SetPersistentDataPath(""); }
+};
+
 // The real program, headless, with the capture option: pictures of the loading and game scenes.
-TEST(ProgramRunTest, HeadlessCaptureWritesEveryNthFrameAndTheRunGoesOn) {
+TEST_F(ProgramRunTest, HeadlessCaptureWritesEveryNthFrameAndTheRunGoesOn) {
     TempFolder folder;
     app::ProgramOptions options;
     options.headless = true;
@@ -103,7 +109,7 @@ TEST(ProgramRunTest, HeadlessCaptureWritesEveryNthFrameAndTheRunGoesOn) {
     EXPECT_FALSE(engine::File::Exists(folder / "shots/frame_000001.png"));
 }
 
-TEST(ProgramRunTest, WithoutADisplayTheWindowIsRefusedWithStatusTwo) {
+TEST_F(ProgramRunTest, WithoutADisplayTheWindowIsRefusedWithStatusTwo) {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* n : names)
@@ -122,7 +128,7 @@ TEST(ProgramRunTest, WithoutADisplayTheWindowIsRefusedWithStatusTwo) {
 
 // Under a display (CI runs this under xvfb-run): the window opens, a press on the play area
 // reaches the game as the finger in game pixels, and 120 frames end with status 0.
-TEST(ProgramRunTest, TheWindowRunsFramesAndTurnsAPressIntoTheFinger) {
+TEST_F(ProgramRunTest, TheWindowRunsFramesAndTurnsAPressIntoTheFinger) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     TempFolder folder;
     app::ProgramOptions options;

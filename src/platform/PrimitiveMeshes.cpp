@@ -114,7 +114,12 @@ PrimitiveMesh Build(const std::string& name) {
         Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, RINGS);
         return Lathe(profile, false, false);
     }
-    if (name == "Cylinder") return Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, true, true);
+    if (name == "Cylinder") {
+        // Rings along the height, so shaders that change with height (fills, cuts) have steps.
+        std::vector<Vector2> profile;
+        for (int i = 0; i <= GRID * 2; ++i) profile.push_back({0.5f, -0.5f + static_cast<float>(i) / (GRID * 2)});
+        return Lathe(profile, true, true);
+    }
     if (name == "Cone") return Lathe({{0.5f, -0.5f}, {0, 0.5f}}, true, false);
     if (name == "Disc") return Lathe({{0.5f, -0.02f}, {0.5f, 0.02f}}, true, true);
     if (name == "Capsule") {

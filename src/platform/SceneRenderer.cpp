@@ -27,6 +27,10 @@ std::string& FontSetting() {
     static std::string path = DEFAULT_FONT;
     return path;
 }
+std::map<std::string, ShaderFunction>& Shaders() {
+    static std::map<std::string, ShaderFunction> shaders;
+    return shaders;
+}
 
 // The scene's one light: the direction it shines in, and how much light every face gets anyway.
 const Vector3 LIGHT_DIRECTION = Vector3{0.35f, -1.0f, 0.55f}.normalized();
@@ -179,14 +183,14 @@ struct SceneRenderer::Impl {
 
     void AddShape(const Renderer& renderer, const PrimitiveMesh& mesh, bool twoSided, Vector3 size) {
         const std::shared_ptr<Material> material = renderer.sharedMaterial();
-        Color color = material ? material->color() : Color::white();
+        const Color color = material ? material->color() : Color::white();
+        // The scene's background cover: every material blends towards one colour.
         const float cover = Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount"));
-        if (cover > 0) {
-            const Color coverColor = Shader::GetGlobalColor("_SetColor");
-            color = Color{Mathf::Lerp(color.r, coverColor.r, cover), Mathf::Lerp(color.g, coverColor.g, cover),
-                          Mathf::Lerp(color.b, coverColor.b, cover), color.a};
-        }
-        if (color.a <= 0) return;
+        const Color coverColor = Shader::GetGlobalColor("_SetColor");
+        const ShaderFunction* shader = nullptr;
+        if (material)
+            if (auto found = Shaders().find(material->shader); found != Shaders().end()) shader = &found->second;
+        if (color.a <= 0 && !shader) return;
         const int queue = material ? material->renderQueue : 2000;
         const Transform& t = renderer.transform();
         const Vector3 position = t.position();
@@ -212,7 +216,16 @@ struct SceneRenderer::Impl {
                 if (!twoSided) continue;
                 light = AMBIENT + DIFFUSE * std::max(0.0f, Vector3::Dot(worldNormal, LIGHT_DIRECTION));
             }
-            const SDL_Color shaded = ToSdl({color.r * light, color.g * light, color.b * light, color.a});
+            Color base = color;
+            if (shader) {
+                const Vector3 unit = (mesh.positions[i * 3] + mesh.positions[i * 3 + 1] + mesh.positions[i * 3 + 2]) / 3.0f;
+                base = (*shader)(*material, ShaderPoint{Vector3::Scale(unit, size), unit});
+                if (!(base.a > 0)) continue;
+            }
+            if (cover > 0)
+                base = Color{Mathf::Lerp(base.r, coverColor.r, cover), Mathf::Lerp(base.g, coverColor.g, cover),
+                             Mathf::Lerp(base.b, coverColor.b, cover), base.a};
+            const SDL_Color shaded = ToSdl({base.r * light, base.g * light, base.b * light, base.a});
             AddClipped(c, shaded, GroupOf(queue), queue >= TRANSPARENT_QUEUE ? renderer.sortingOrder : 0);
         }
     }
@@ -688,6 +701,10 @@ struct SceneRenderer::Impl {
 
 const std::string& SceneRenderer::fontPath() { return FontSetting(); }
 void SceneRenderer::SetFontPath(const std::string& path) { FontSetting() = path.empty() ? DEFAULT_FONT : path; }
+void SceneRenderer::RegisterShader(const std::string& name, ShaderFunction shader) {
+    if (shader) Shaders()[name] = std::move(shader);
+    else Shaders().erase(name);
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
 SceneRenderer::~SceneRenderer() = default;

@@ -8,15 +8,28 @@
 // The UI: every canvas in sort order, each tree in sibling order: images, raw images and texts.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Math.h"
 
 struct SDL_Renderer;
 
 namespace engine {
 
 class Camera;
+class Material;
+
+/// Where on a mesh a shader is asked for its colour.
+struct ShaderPoint {
+    Vector3 local;  ///< In the object's local units (the MeshFilter's size applied).
+    Vector3 unit;   ///< In the shape's own box, -0.5 to 0.5 on every axis.
+};
+
+/// A game shader: the colour of a material at a point of its mesh (alpha 0 leaves it out).
+using ShaderFunction = std::function<Color(const Material& material, const ShaderPoint& point)>;
 
 /// A rectangle of target pixels (origin top-left, as SDL counts them).
 struct PixelRect {
@@ -39,6 +52,9 @@ public:
     static const std::string& fontPath();
     /// Changes the font file for renderers made afterwards (empty: back to the default).
     static void SetFontPath(const std::string& path);
+    /// Makes materials of a shader name take their colour from `shader`, asked once per triangle
+    /// (a null function forgets it); other materials use their main colour "_Color".
+    static void RegisterShader(const std::string& name, ShaderFunction shader);
 
     /// Clears the viewport with `camera`'s background colour (black without a camera), draws the
     /// scene through `camera`, then through `overlayCamera` without clearing, then the UI.

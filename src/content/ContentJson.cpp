@@ -135,7 +135,7 @@ ContentFile ContentFile::Read(const std::string& folder, const std::string& name
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
     std::string problem;
-    auto parsed = engine::TryParse(text, &problem);
+    auto parsed = engine::TryParseOrdered(text, &problem);
     if (!parsed) throw ContentError(name + ": (file): not JSON: " + problem);
     if (!parsed->is_object()) throw ContentError(name + ": (root): expected an object");
     ContentFile file;

@@ -146,7 +146,8 @@ TEST(Json, ParseAndDump) {
     EXPECT_EQ(TryParse("{\"a\": ", &error), std::nullopt);
     EXPECT_FALSE(error.empty());
     EXPECT_THROW(Parse("nope"), JsonError);
-    EXPECT_EQ(Dump(Parse(R"({"z": 1, "a": [true]})")), "{\n    \"z\": 1,\n    \"a\": [\n        true\n    ]\n}");
+    EXPECT_EQ(Dump(*TryParseOrdered(R"({"z": 1, "a": [true]})")), "{\n    \"z\": 1,\n    \"a\": [\n        true\n    ]\n}");
+    EXPECT_EQ(Dump(Parse(R"({"z": 1, "a": [true]})")), "{\n    \"a\": [\n        true\n    ],\n    \"z\": 1\n}");
     EXPECT_NO_THROW(Dump(Json(std::string("bad \xff utf8"))));
     EXPECT_EQ(Dump(ToJson(0.1f)), "0.1");
 }

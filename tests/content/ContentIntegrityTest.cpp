@@ -341,12 +341,13 @@ TEST_F(BrokenContent, TheProgramPrintsTheErrorAndExitsWithOne) {
     options.dataDir = data.path();
     options.headless = true;
     options.frames = 1;
-    std::ostringstream out;
-    const int status = app::RunGame(options, out);
+    std::ostringstream out, err;
+    const int status = app::RunGame(options, out, err);
     engine::Application::SetDataPath("");
     engine::Application::SetPersistentDataPath("");
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(out.str(), "pelmora: customers.json: customers[6].type: unknown value \"Wizard\"\n");
+    EXPECT_EQ(err.str(), "pelmora: customers.json: customers[6].type: unknown value \"Wizard\"\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

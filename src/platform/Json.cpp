@@ -8,20 +8,44 @@ std::string Dump(const Json& json) { return json.dump(4, ' ', false, Json::error
 std::string Dump(const JsonTree& json) { return json.dump(4, ' ', false, JsonTree::error_handler_t::replace); }
 
 namespace {
-struct TooDeep {};
+// A first pass over the text that builds nothing: it checks the syntax and stops at the first array
+// or object that opens below MAX_JSON_DEPTH. (The parser's own callback cannot do this cheaply: it
+// scans the enclosing object at the end of every member object, which is quadratic.)
+struct DepthCheck {
+    int depth = 0;
+    std::string error;
 
-// The parser itself keeps its nesting on the heap; the callback stops it at the first array or
-// object that opens below MAX_JSON_DEPTH, before that value (or anything deeper) is built.
+    bool Open() {
+        if (++depth <= MAX_JSON_DEPTH) return true;
+        error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(JsonTree::number_integer_t) { return true; }
+    bool number_unsigned(JsonTree::number_unsigned_t) { return true; }
+    bool number_float(JsonTree::number_float_t, const JsonTree::string_t&) { return true; }
+    bool string(JsonTree::string_t&) { return true; }
+    bool binary(JsonTree::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Open(); }
+    bool key(JsonTree::string_t&) { return true; }
+    bool end_object() { return --depth, true; }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() { return --depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        return false;
+    }
+};
+
 template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
-    auto bound = [](int depth, typename J::parse_event_t event, J&) {
-        const bool opens = event == J::parse_event_t::object_start || event == J::parse_event_t::array_start;
-        if (opens && depth >= MAX_JSON_DEPTH) throw TooDeep{};
-        return true;
-    };
+    DepthCheck check;
+    if (!JsonTree::sax_parse(text.begin(), text.end(), &check)) {
+        if (error) *error = check.error;
+        return std::nullopt;
+    }
     try {
-        return J::parse(text.begin(), text.end(), bound);
-    } catch (const TooDeep&) {
-        if (error) *error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return J::parse(text.begin(), text.end());
     } catch (const typename J::exception& e) {
         if (error) *error = e.what();
     }

@@ -158,11 +158,7 @@ TEST(Json, DocumentsNestedBeyondTheBoundAreRefusedBeforeTheyAreBuilt) {
         std::string text;
         bool parses;
     };
-    const std::string deepObjects = [] {
-        std::string text;
-        for (int i = 0; i < 100000; ++i) text += "{\"a\":";
-        return text + "1" + std::string(100000, '}');
-    }();
+    const std::string deepObjects = testsupport::NestedObjects(100000);
     for (const Case& c : {Case{testsupport::NestedArrays(MAX_JSON_DEPTH), true},
                           Case{testsupport::NestedArrays(MAX_JSON_DEPTH + 1), false},
                           Case{R"({"a": )" + testsupport::NestedArrays(200000) + R"(, "b": 1})", false},

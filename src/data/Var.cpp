@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "data/DayRhythm.h"
@@ -231,7 +232,18 @@ void Var::GameSaveData::SavedUpgradableDictionary::Assign(const std::optional<st
                                                          const std::optional<std::vector<SavedUpgradable>>& values) {
     Clear();
     if (!keys || !values || keys->size() != values->size()) return;
-    for (size_t i = 0; i < keys->size(); ++i) (*this)[(*keys)[i]] = (*values)[i];
+    // A repeated name keeps its first place and its last value, as adding pair by pair would; the
+    // index keeps a long list from costing a scan per pair.
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        auto [at, added] = index.try_emplace((*keys)[i], m_keys.size());
+        if (added) {
+            m_keys.push_back((*keys)[i]);
+            m_values.push_back((*values)[i]);
+        } else {
+            m_values[at->second] = (*values)[i];
+        }
+    }
 }
 
 void Var::GameSaveData::Save() {

@@ -179,3 +179,21 @@ TEST_F(SaveFileSafety, SettingsWithIgnoredValuesAreKeptBeforeTheyAreRewritten) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SaveFileSafety, ManyBarFixturesLoadQuicklyAndARepeatedNameKeepsItsLastValue) {
+    std::string keys, values;
+    for (int i = 0; i < 100000; ++i) {
+        keys += "\"fixture" + std::to_string(i) + "\", ";
+        values += "{\"level\": " + std::to_string(i % 7) + "}, ";
+    }
+    Write(SavePath(), R"({"saveVersion": "0.4", "savedUpgradableDictionary": {"m_keys": [)" + keys +
+                          R"("fixture3"], "m_values": [)" + values + R"({"level": 9}]}})");
+    Var::gameSaveData.Load();
+    const auto& fixtures = Var::gameSaveData.savedUpgradableDictionary;
+    EXPECT_EQ(fixtures.Count(), 100000);
+    EXPECT_EQ(fixtures.Keys()[3], "fixture3");
+    EXPECT_EQ(fixtures.Find("fixture3")->level, 9);
+    EXPECT_EQ(fixtures.Find("fixture99999")->level, 99999 % 7);
+}
+}  // namespace

@@ -101,8 +101,8 @@ TEST_F(ProgramRunTest, HeadlessCaptureWritesEveryNthFrameAndTheRunGoesOn) {
     options.dataDir = folder / "data";
     options.captureDir = folder / "shots";
     options.captureEvery = 120;
-    std::ostringstream out;
-    EXPECT_EQ(app::RunGame(options, out), 0);
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunGame(options, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("ran 240 frames"), std::string::npos) << out.str();
     EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000120.png"));
     EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000240.png"));
@@ -119,11 +119,12 @@ TEST_F(ProgramRunTest, WithoutADisplayTheWindowIsRefusedWithStatusTwo) {
     app::ProgramOptions options;
     options.frames = 10;
     options.dataDir = folder / "data";
-    std::ostringstream out;
-    const int status = app::RunGame(options, out);
+    std::ostringstream out, err;
+    const int status = app::RunGame(options, out, err);
     for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(out.str(), "pelmora: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "pelmora: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless\n");
 }
 
 // Under a display (CI runs this under xvfb-run): the window opens, a press on the play area
@@ -134,10 +135,10 @@ TEST_F(ProgramRunTest, TheWindowRunsFramesAndTurnsAPressIntoTheFinger) {
     app::ProgramOptions options;
     options.frames = 120;
     options.dataDir = folder / "data";
-    std::ostringstream out;
+    std::ostringstream out, err;
     bool sawPress = false;
     Vector2 pressedAt;
-    const int status = app::RunGame(options, out, [&](long long frame) {
+    const int status = app::RunGame(options, out, err, [&](long long frame) {
         SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
         if (!window) window = SDL_GetWindowFromID(1);
         int w = 0, h = 0;
@@ -156,7 +157,7 @@ TEST_F(ProgramRunTest, TheWindowRunsFramesAndTurnsAPressIntoTheFinger) {
             pressedAt = Vector2::FromXY(engine::Input::mousePosition());
         }
     });
-    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(status, 0) << err.str();
     EXPECT_NE(out.str().find("ran 120 frames"), std::string::npos) << out.str();
     EXPECT_TRUE(sawPress);
     EXPECT_NEAR(pressedAt.x, engine::Screen::width() / 2.0f, 4);

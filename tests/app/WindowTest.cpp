@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "support/EngineFixture.h"
-#include "../platform/TempFolder.h"
+#include "platform/TempFolder.h"
 
 using engine::KeyCode;
 using engine::Vector2;

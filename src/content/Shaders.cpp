@@ -59,10 +59,10 @@ Color Skin(const Material& m, const ShaderPoint&) { return Visible(m, m.color())
 }  // namespace
 
 void RegisterShaders() {
-    engine::SceneRenderer::RegisterShader("Pelmora/LayeredLiquid", LayeredLiquid);
-    engine::SceneRenderer::RegisterShader("Pelmora/BlendableCut", Cut);
-    engine::SceneRenderer::RegisterShader("Pelmora/HandCut", Cut);
-    engine::SceneRenderer::RegisterShader("Pelmora/RewardFill", RewardFill);
+    engine::SceneRenderer::RegisterShader("Pelmora/LayeredLiquid", LayeredLiquid, true);
+    engine::SceneRenderer::RegisterShader("Pelmora/BlendableCut", Cut, true);
+    engine::SceneRenderer::RegisterShader("Pelmora/HandCut", Cut, true);
+    engine::SceneRenderer::RegisterShader("Pelmora/RewardFill", RewardFill, true);
     engine::SceneRenderer::RegisterShader("Pelmora/Skin", Skin);
 }
 

@@ -114,10 +114,12 @@ PrimitiveMesh Build(const std::string& name) {
         Arc(profile, 0.5f, 0, -Mathf::PI / 2, Mathf::PI / 2, RINGS);
         return Lathe(profile, false, false);
     }
-    if (name == "Cylinder") {
-        // Rings along the height, so shaders that change with height (fills, cuts) have steps.
+    if (name == "Cylinder" || name == "Cylinder@fine") {
+        // Rings along the height, so shaders that change with height (fills, cuts) have steps;
+        // the fine one for them, the plain one (fewer triangles to fill) for everything else.
+        const int rings = name == "Cylinder" ? GRID : GRID * 4;
         std::vector<Vector2> profile;
-        for (int i = 0; i <= GRID * 2; ++i) profile.push_back({0.5f, -0.5f + static_cast<float>(i) / (GRID * 2)});
+        for (int i = 0; i <= rings; ++i) profile.push_back({0.5f, -0.5f + static_cast<float>(i) / static_cast<float>(rings)});
         return Lathe(profile, true, true);
     }
     if (name == "Cone") return Lathe({{0.5f, -0.5f}, {0, 0.5f}}, true, false);
@@ -138,6 +140,11 @@ PrimitiveMesh Build(const std::string& name) {
 }
 
 }  // namespace
+
+const PrimitiveMesh* FindFineMesh(std::string_view name) {
+    if (name == "Cylinder") return FindPrimitiveMesh("Cylinder@fine");
+    return FindPrimitiveMesh(name);
+}
 
 const PrimitiveMesh* FindPrimitiveMesh(std::string_view name) {
     static std::map<std::string, std::unique_ptr<PrimitiveMesh>, std::less<>> cache;

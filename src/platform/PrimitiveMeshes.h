@@ -22,4 +22,8 @@ struct PrimitiveMesh {
 /// "Quad"), tessellated on first use and cached for the run; null for an unknown name.
 const PrimitiveMesh* FindPrimitiveMesh(std::string_view name);
 
+/// The same shape with more steps along its height where it has few (the cylinder), for
+/// materials whose colour changes with height; null for an unknown name.
+const PrimitiveMesh* FindFineMesh(std::string_view name);
+
 }  // namespace engine

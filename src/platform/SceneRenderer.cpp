@@ -27,8 +27,12 @@ std::string& FontSetting() {
     static std::string path = DEFAULT_FONT;
     return path;
 }
-std::map<std::string, ShaderFunction>& Shaders() {
-    static std::map<std::string, ShaderFunction> shaders;
+struct RegisteredShader {
+    ShaderFunction function;
+    bool byHeight = false;
+};
+std::map<std::string, RegisteredShader>& Shaders() {
+    static std::map<std::string, RegisteredShader> shaders;
     return shaders;
 }
 
@@ -176,7 +180,10 @@ struct SceneRenderer::Impl {
     void AddMesh(const MeshRenderer& renderer) {
         const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
         if (!filter) return;
-        const PrimitiveMesh* mesh = FindPrimitiveMesh(filter->mesh);
+        const std::shared_ptr<Material> material = renderer.sharedMaterial();
+        auto shader = material ? Shaders().find(material->shader) : Shaders().end();
+        const bool fine = shader != Shaders().end() && shader->second.byHeight;
+        const PrimitiveMesh* mesh = fine ? FindFineMesh(filter->mesh) : FindPrimitiveMesh(filter->mesh);
         if (!mesh) return;
         AddShape(renderer, *mesh, filter->mesh == "Plane" || filter->mesh == "Quad", filter->size);
     }
@@ -189,7 +196,7 @@ struct SceneRenderer::Impl {
         const Color coverColor = Shader::GetGlobalColor("_SetColor");
         const ShaderFunction* shader = nullptr;
         if (material)
-            if (auto found = Shaders().find(material->shader); found != Shaders().end()) shader = &found->second;
+            if (auto found = Shaders().find(material->shader); found != Shaders().end()) shader = &found->second.function;
         if (color.a <= 0 && !shader) return;
         const int queue = material ? material->renderQueue : 2000;
         const Transform& t = renderer.transform();
@@ -701,8 +708,8 @@ struct SceneRenderer::Impl {
 
 const std::string& SceneRenderer::fontPath() { return FontSetting(); }
 void SceneRenderer::SetFontPath(const std::string& path) { FontSetting() = path.empty() ? DEFAULT_FONT : path; }
-void SceneRenderer::RegisterShader(const std::string& name, ShaderFunction shader) {
-    if (shader) Shaders()[name] = std::move(shader);
+void SceneRenderer::RegisterShader(const std::string& name, ShaderFunction shader, bool byHeight) {
+    if (shader) Shaders()[name] = {std::move(shader), byHeight};
     else Shaders().erase(name);
 }
 

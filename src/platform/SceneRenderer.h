@@ -53,8 +53,10 @@ public:
     /// Changes the font file for renderers made afterwards (empty: back to the default).
     static void SetFontPath(const std::string& path);
     /// Makes materials of a shader name take their colour from `shader`, asked once per triangle
-    /// (a null function forgets it); other materials use their main colour "_Color".
-    static void RegisterShader(const std::string& name, ShaderFunction shader);
+    /// (a null function forgets it); other materials use their main colour "_Color". With
+    /// `byHeight` the shapes are drawn with more steps along their height, for colours that
+    /// change with it.
+    static void RegisterShader(const std::string& name, ShaderFunction shader, bool byHeight = false);
 
     /// Clears the viewport with `camera`'s background colour (black without a camera), draws the
     /// scene through `camera`, then through `overlayCamera` without clearing, then the UI.

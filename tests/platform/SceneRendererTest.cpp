@@ -339,6 +339,9 @@ TEST(PrimitiveMeshes, EveryShapeIsClosedOrFlatAndUnknownNamesHaveNone) {
             for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::fabs(p[axis]), 0.5f + 1e-5f);
     }
     EXPECT_EQ(FindPrimitiveMesh("Teapot"), nullptr);
+    EXPECT_GT(FindFineMesh("Cylinder")->triangleCount(), FindPrimitiveMesh("Cylinder")->triangleCount());
+    EXPECT_EQ(FindFineMesh("Sphere"), FindPrimitiveMesh("Sphere"));
+    EXPECT_EQ(FindFineMesh("Teapot"), nullptr);
 }
 
 struct RichCase {

@@ -1,5 +1,6 @@
 #include "app/FrameCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Files.h"

@@ -48,12 +48,26 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color color, float siz
     };
     // Applies one tag; false when it is not markup (it then stays as text).
     auto apply = [&](std::string_view tag) -> bool {
-        if (tag == "b") return flush(), ++bold, true;
-        if (tag == "/b") return bold > 0 && (flush(), --bold, true);
-        if (tag == "i") return flush(), ++italic, true;
-        if (tag == "/i") return italic > 0 && (flush(), --italic, true);
-        if (tag == "/color") return colors.size() > 1 && (flush(), colors.pop_back(), true);
-        if (tag == "/size") return sizes.size() > 1 && (flush(), sizes.pop_back(), true);
+        if (tag == "b" || tag == "i") {
+            flush();
+            ++(tag == "b" ? bold : italic);
+            return true;
+        }
+        if (tag == "/b" || tag == "/i") {
+            int& depth = tag == "/b" ? bold : italic;
+            if (depth == 0) return false;
+            flush();
+            --depth;
+            return true;
+        }
+        if (tag == "/color" || tag == "/size") {
+            const bool isColor = tag == "/color";
+            if ((isColor ? colors.size() : sizes.size()) < 2) return false;
+            flush();
+            if (isColor) colors.pop_back();
+            else sizes.pop_back();
+            return true;
+        }
         if (tag.starts_with("color=")) {
             std::string_view value = tag.substr(6);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);

@@ -635,16 +635,16 @@ struct SceneRenderer::Impl {
         const Canvas* root;
         int rank;   // world 0, camera 1, overlay 2: higher on top
         int order;  // sorting order
-        std::size_t index;
     };
 
     void CollectCanvases(const SceneObject& object, const Canvas* root, std::vector<CanvasEntry>& out) {
         if (!object.activeInHierarchy()) return;
-        if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        if (const Canvas* c = object.GetComponent<Canvas>()) {
+            if (!c->enabled()) return;  // a switched-off canvas hides everything on it
             if (!root || c->overrideSorting) {
                 const Canvas* r = root ? root : c;
                 const int rank = r->renderMode == RenderMode::WorldSpace ? 0 : r->renderMode == RenderMode::ScreenSpaceCamera ? 1 : 2;
-                out.push_back({c, r, rank, c->sortingOrder, out.size()});
+                out.push_back({c, r, rank, c->sortingOrder});
             }
             if (!root) root = c;
         }
@@ -653,7 +653,7 @@ struct SceneRenderer::Impl {
 
     void DrawTree(const SceneObject& object, const CanvasEntry& entry, float alpha, const Camera* camera, const PixelRect& viewport) {
         if (!object.activeInHierarchy()) return;
-        if (const Canvas* c = object.GetComponent<Canvas>(); c && c != entry.canvas && c->enabled() && c->overrideSorting) return;
+        if (const Canvas* c = object.GetComponent<Canvas>(); c && c != entry.canvas && (!c->enabled() || c->overrideSorting)) return;
         if (const CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->enabled())
             alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
         if (alpha <= 0) return;

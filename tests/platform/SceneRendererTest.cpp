@@ -177,6 +177,9 @@ TEST_F(SceneRendererTest, CanvasGroupAlphaAndInactiveObjectsReachTheUi) {
     group->SetAlpha(0.5f);
     EXPECT_TRUE(Near(Picture().At(W / 2, H / 2), {128, 128, 255}));
     group->SetAlpha(1);
+    canvas->SetEnabled(false);
+    EXPECT_EQ(Picture().At(W / 2, H / 2), BLUE);
+    canvas->SetEnabled(true);
     rect->gameObject().SetActive(false);
     EXPECT_EQ(Picture().At(W / 2, H / 2), BLUE);
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
+#include <array>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "app/FrameCapture.h"
@@ -97,16 +100,33 @@ TEST_F(ProgramRunTest, HeadlessCaptureWritesEveryNthFrameAndTheRunGoesOn) {
     TempFolder folder;
     app::ProgramOptions options;
     options.headless = true;
-    options.frames = 240;
+    options.frames = 600;
     options.dataDir = folder / "data";
     options.captureDir = folder / "shots";
-    options.captureEvery = 120;
+    options.captureEvery = 300;
     std::ostringstream out, err;
     EXPECT_EQ(app::RunGame(options, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("ran 240 frames"), std::string::npos) << out.str();
-    EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000120.png"));
-    EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000240.png"));
+    EXPECT_NE(out.str().find("ran 600 frames"), std::string::npos) << out.str();
+    EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000300.png"));
+    EXPECT_TRUE(engine::File::Exists(folder / "shots/frame_000600.png"));
     EXPECT_FALSE(engine::File::Exists(folder / "shots/frame_000001.png"));
+
+    // The game scene's picture shows things (the scene and its UI), not one flat overlay.
+    SDL_Surface* decoded = IMG_Load((folder / "shots/frame_000600.png").c_str());
+    ASSERT_NE(decoded, nullptr) << IMG_GetError();
+    EXPECT_EQ(decoded->w, engine::Screen::width() / 2);
+    EXPECT_EQ(decoded->h, engine::Screen::height() / 2);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_NE(rgb, nullptr);
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < rgb->h; y += 16)
+        for (int x = 0; x < rgb->w; x += 16) {
+            const auto* p = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+            colours.insert({p[0] / 32, p[1] / 32, p[2] / 32});
+        }
+    SDL_FreeSurface(rgb);
+    EXPECT_GE(colours.size(), 4u);
 }
 
 TEST_F(ProgramRunTest, WithoutADisplayTheWindowIsRefusedWithStatusTwo) {

@@ -10,6 +10,7 @@
 
 #include "data/Var.h"
 #include "gameplay/DecorationCollection.h"
+#include "gameplay/GameState.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -25,19 +26,7 @@ class TrackableCoroutine;
 
 class GameLogic : public engine::Component {
 public:
-    enum class GameState {
-        None = 0,
-        MainMenu = 1,
-        Gameplay = 2,
-        GameOver = 3,
-        LevelComplete = 4,
-        BarUpgrade = 5,
-        BarUpgradeTutorial = 6,
-        StageComplete = 7,
-        Decoration = 8,
-        RewardLuckyWheel = 9,
-        RandomOffer = 10,
-    };
+    using GameState = ::GameState;
 
     // ---- per visit ----
     /// When set, the visit builder plays this level instead of the computed one (developer use).

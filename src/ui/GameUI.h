@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/QuorvelUI.h"
 #include "foundation/Vibration.h"
-#include "gameplay/GameLogic.h"
+#include "gameplay/GameState.h"
+#include "gameplay/PlayView.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -26,7 +28,7 @@
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
-class GameUI : public engine::Component {
+class GameUI : public PlayView {
 public:
     static const int OPEN_GAME;
     static const int CLOSE_GAME;
@@ -64,19 +66,19 @@ public:
 
     void SetupMenus();
     // Opens the page of the new state and switches the music.
-    void GameStateSwitched(GameLogic::GameState newState);
+    void GameStateSwitched(GameState newState) override;
     void OpenLevelCompleteScreen();
     void PlayOpenGameFade();
-    void PlayCloseGameFade();
+    void PlayCloseGameFade() override;
     // Shows the money counter when hidden (refreshing it from the save first when asked).
-    void UnhideCurrency(bool refresh);
-    void HideCurrency();
+    void UnhideCurrency(bool refresh) override;
+    void HideCurrency() override;
     // Click sound and a haptic; button handlers call it before they act.
     void ClickFeedback(HapticTypes haptic);
     // The back key.
-    void ToggleEscape();
-    void ShowInGameTutorial(float delay);
-    void HideInGameTutorial(bool animate);
+    void ToggleEscape() override;
+    void ShowInGameTutorial(float delay) override;
+    void HideInGameTutorial(bool animate) override;
     void StopTutorialShowCoroutine();
     void ShowInteractivityBlocker(const std::string& blockerText);
     void ShowInteractivityBlocker(float closeAfter, const std::string& blockerText);
@@ -85,6 +87,17 @@ public:
     engine::Sequence CallbackAfterTime(float seconds, std::function<void()> callback);
     void ShowTransition();
     void HideTransition();
+
+    // ---- what play tells the screen (the rest of PlayView is above) ----
+    void MoneyChanged() override;
+    void MarkUpgradeTransition() override;
+    void OpenBarUpgrade() override;
+    void ShowBlendableSelect(float delay, bool randomizeList) override;
+    void ShowBlendMark(float unclampedCutAmount, float perfectCutAmount, float hideDelay) override;
+    void OnStartedBlending() override;
+    void OnEndedBlending() override;
+    void ShowPainVignette() override;
+    void RaycastScreen(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& hits) override;
 
 private:
     engine::Sequence ShowTutorialSequence(float delay);

@@ -77,6 +77,11 @@ public:
 
     // ---- the registry ----
     static void SetupMenuScreens(engine::Transform& menuParent);
+    // The first registered page of type T, or null when the scene has none.
+    template <class T>
+    static T* FindMenuScreen();
+    // The first registered page of type T, for pages every game scene has: throws
+    // std::runtime_error when none is registered, so callers need no null check.
     template <class T>
     static T* GetMenuScreen();
     static MenuScreen* GetByName(const std::string& targetName);
@@ -103,8 +108,14 @@ private:
 };
 
 template <class T>
-T* MenuScreen::GetMenuScreen() {
+T* MenuScreen::FindMenuScreen() {
     for (const auto& ref : screens)
         if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
+    return nullptr;
+}
+
+template <class T>
+T* MenuScreen::GetMenuScreen() {
+    if (T* screen = FindMenuScreen<T>()) return screen;
     throw std::runtime_error("No menu screen of the requested type is registered");
 }

@@ -3,6 +3,7 @@
 #include "data/Var.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/ProcessState.h"
 
 void GameInitializer::Awake() {
     GameInitializer* current = instance_.Get();
@@ -24,3 +25,7 @@ void GameInitializer::ResetForTests() {
     instance_.Reset();
     initialized = false;
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&GameInitializer::ResetForTests);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "data/The.h"
+#include "platform/ProcessState.h"
 
 void The::ResetForTests() {
     gameLogic.Reset();
@@ -13,3 +14,7 @@ void The::ResetForTests() {
     blendable.Reset();
     vibrationEffects.Reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&The::ResetForTests);
+}  // namespace

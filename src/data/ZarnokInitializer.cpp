@@ -16,6 +16,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "progression/UnlockPathRecords.h"
+#include "platform/ProcessState.h"
 
 namespace {
 
@@ -200,3 +201,7 @@ void ZarnokInitializer::ResetForTests() {
     luckyBoxChestPrizePicks.reset();
     luckyBoxChestPrizeOverrides.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&ZarnokInitializer::ResetForTests);
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/ProcessState.h"
 
 namespace {
 std::function<AudioGroup*(const std::string&)>& GroupLookup() {
@@ -85,6 +86,14 @@ void AudioManager::ResetForTests() {
     mute = false;
     instance.Reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] {
+    AudioManager::ResetForTests();
+    Audio::SetGroupLookup(nullptr);
+    AnimationSoundTriggers::SetGameplayCheck(nullptr);
+});
+}  // namespace
 
 // ---------------------------------------------------------------- GameSound
 

@@ -28,6 +28,7 @@
 #include "platform/PelmoraSdk.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/ProcessState.h"
 
 namespace {
 // The overall stage number the analytics events of this visit carry (counted from 1). Summed
@@ -46,6 +47,10 @@ void GameLogic::ResetStaticsForTests() {
     levelBlendAmount = 0;
     completedGlasses.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&GameLogic::ResetStaticsForTests);
+}  // namespace
 
 void GameLogic::Awake() {
     The::gameLogic = this;

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "ui/Console.h"
+#include "platform/ProcessState.h"
 
 const int MenuScreen::OPEN_TRIGGER = engine::Animator::StringToHash("Open");
 const int MenuScreen::CLOSE_TRIGGER = engine::Animator::StringToHash("Close");
@@ -222,3 +223,7 @@ void MenuScreen::ResetStatics() {
     currentMenu = nullptr;
     screens.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&MenuScreen::ResetStatics);
+}  // namespace

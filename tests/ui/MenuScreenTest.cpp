@@ -23,14 +23,9 @@ class MenuScreenTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MenuScreen::ResetStatics();
         engine::SceneManager::RegisterScene("Menus", [this] { Build(); });
         engine::SceneManager::LoadScene("Menus");
         Tick();
-    }
-    void TearDown() override {
-        MenuScreen::ResetStatics();
-        EngineFixture::TearDown();
     }
 
     // A root with the pages A, B, C (C leaves the others open) and D (animated by a sequence).

@@ -136,15 +136,13 @@ void GameLogic::StartGame() {
     if (bar) bar->UpdateShelfStatus();
 
     if (blendableSelected) {
-        if (startGameRoutine_) StopCoroutine(startGameRoutine_);
-        startGameRoutine_ = StartCoroutine(StartGameSequence());
+        startGameRoutine_.Run(StartGameSequence());
         hadGameOver = false;
         return;
     }
 
     PlayView* view = The::playView.Get();
-    if (showBlenderRoutine_) StopCoroutine(showBlenderRoutine_);
-    showBlenderRoutine_ = StartCoroutine(ShowBlenderSequence());
+    showBlenderRoutine_.Run(ShowBlenderSequence());
     if (view) {
         view->HideCurrency();
         view->HideInGameTutorial(true);
@@ -228,8 +226,7 @@ void GameLogic::GameOver() {
 
 void GameLogic::RestartScene(float delay) {
     engine::Debug::LogError("Restarting scene!");
-    if (restartRoutine_) StopCoroutine(restartRoutine_);
-    restartRoutine_ = StartCoroutine(RestartSceneSequence(delay));
+    restartRoutine_.Run(RestartSceneSequence(delay));
 }
 
 engine::Sequence GameLogic::RestartSceneSequence(float delay) {

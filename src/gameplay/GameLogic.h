@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 
 class GameLevel;
 class GameCocktail;
@@ -113,7 +114,7 @@ private:
     /// when null); with markDuration > 0 the grade mark shows once t reaches 0.3.
     engine::Sequence MoveHand(float from, float to, float speed, const engine::AnimationCurve* curve,
                               float markDuration);
-    engine::Coroutine restartRoutine_;
-    engine::Coroutine showBlenderRoutine_;
-    engine::Coroutine startGameRoutine_;
+    engine::SequenceSlot restartRoutine_{*this};
+    engine::SequenceSlot showBlenderRoutine_{*this};
+    engine::SequenceSlot startGameRoutine_{*this};
 };

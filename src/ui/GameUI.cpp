@@ -160,17 +160,13 @@ void GameUI::ToggleExitGame() {
 void GameUI::ShowInGameTutorial(float delay) {
     if (!inGameTutorial) return;
     if (inGameTutorial->activeInHierarchy() || tutorialShowCoroutine.IsRunning()) return;
-    if (tutorialhideCoroutine) {
-        StopCoroutine(tutorialhideCoroutine);
-        tutorialhideCoroutine = {};
-    }
-    tutorialShowCoroutine = StartCoroutine(ShowTutorialSequence(delay));
+    tutorialhideCoroutine.Stop();
+    tutorialShowCoroutine.Run(ShowTutorialSequence(delay));
 }
 
 engine::Sequence GameUI::ShowTutorialSequence(float delay) {
     co_yield engine::WaitForSeconds{delay};
     if (inGameTutorial) inGameTutorial->SetActive(true);
-    tutorialShowCoroutine = {};
     // The text follows the state at the moment the hint appears, not when it was asked for.
     if (inGameTutorialText)
         inGameTutorialText->text =
@@ -185,21 +181,17 @@ void GameUI::HideInGameTutorial(bool animate) {
         return;
     }
     if (inGameTutorial->activeInHierarchy() && !tutorialhideCoroutine.IsRunning())
-        tutorialhideCoroutine = StartCoroutine(HideTutorialSequence());
+        tutorialhideCoroutine.Run(HideTutorialSequence());
 }
 
 engine::Sequence GameUI::HideTutorialSequence() {
     if (tutorialAnimator) tutorialAnimator->SetTrigger(HIDE_TRIGGER);
     co_yield engine::WaitForSeconds{0.25f};
     if (inGameTutorial) inGameTutorial->SetActive(false);
-    tutorialhideCoroutine = {};
 }
 
 void GameUI::StopTutorialShowCoroutine() {
-    if (tutorialShowCoroutine) {
-        StopCoroutine(tutorialShowCoroutine);
-        tutorialShowCoroutine = {};
-    }
+    tutorialShowCoroutine.Stop();
 }
 
 // ---------------------------------------------------------------- blocker and transition

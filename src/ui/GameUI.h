@@ -17,6 +17,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "ui/CurrencyUI.h"
 #include "ui/CustomizeScreen.h"
@@ -55,8 +56,8 @@ public:
     engine::Ref<InventoryScreen> inventoryScreen;
     engine::Ref<CustomizeScreen> customScreen;
     bool upgradeTransition = false;  // owned by the bar transitions, read by the camera
-    engine::Coroutine tutorialShowCoroutine;
-    engine::Coroutine tutorialhideCoroutine;
+    engine::SequenceSlot tutorialShowCoroutine{*this};
+    engine::SequenceSlot tutorialhideCoroutine{*this};
 
     void Awake() override;
     void Start() override;

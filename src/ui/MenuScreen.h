@@ -21,6 +21,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class MenuScreen : public engine::Component {
@@ -36,8 +37,8 @@ public:
     engine::Ref<engine::Animator> animator;            // gets "Open"/"Close"; taken from the own object when unset
     bool resetAlphaOnOpen = true;                      // alpha 0 on open, so the open animation brings the page in
     float closeDuration = 0.24f;                       // real seconds a triggered close runs before deactivation
-    engine::Coroutine closeSequenceCoroutine;          // running authored close sequence
-    engine::Coroutine openSequenceCoroutine;           // running authored open sequence
+    engine::SequenceSlot closeSequenceCoroutine{*this};  // running authored close sequence
+    engine::SequenceSlot openSequenceCoroutine{*this};   // running authored open sequence
     bool useAnimationSequence = false;                 // animate with the authored sequences instead of the animator
     AnimationSequence openSequence;                    // authored open animation
     AnimationSequence closeSequence;                   // authored close animation
@@ -102,7 +103,7 @@ public:
     static void ResetStatics();
 
 private:
-    engine::Coroutine closingCoroutine;
+    engine::SequenceSlot closingCoroutine{*this};
     bool reportedMissingCanvasGroup = false;
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
 };

@@ -11,6 +11,7 @@
 #include "data/Var.h"
 #include "gameplay/DecorationCollection.h"
 #include "gameplay/GameState.h"
+#include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -71,9 +72,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// Created after the catalogue and the initializer it calls, and begins after the visit
-    /// builder (what it reads at start), the blender and the UI root (whose counter it shows).
-    int ExecutionOrder() const override { return 10; }
+    /// Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::GAME_LOGIC; }
 
     /// The one way to change the state; moves the camera when asked and tells the UI.
     void SetGameState(GameState gameState, bool updateCamera);

@@ -11,6 +11,7 @@
 #include "foundation/Vibration.h"
 #include "gameplay/GameState.h"
 #include "gameplay/PlayView.h"
+#include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
@@ -61,9 +62,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Begins after the visit builder and before the game controller, whose choice of the first
-    // state may show the money counter that the root hides when the scene begins.
-    int ExecutionOrder() const override { return -95; }
+    // Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::GAME_UI; }
 
     void SetupMenus();
     // Opens the page of the new state and switches the music.

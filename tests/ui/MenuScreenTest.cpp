@@ -253,6 +253,12 @@ TEST(MenuScreenRegistry, AskingForAMissingPageTypeFails) {
     EXPECT_THROW(MenuScreen::GetMenuScreen<Other>(), std::runtime_error);
 }
 
+TEST(MenuScreenRegistry, FindingAMissingPageTypeGivesNull) {
+    MenuScreen::ResetStatics();
+    struct Other : MenuScreen {};
+    EXPECT_EQ(MenuScreen::FindMenuScreen<Other>(), nullptr);
+}
+
 class MissingGroupTest : public testsupport::EngineFixture {};
 
 TEST_F(MissingGroupTest, PageWithoutCanvasGroupIsReportedOnceAndStillWorks) {

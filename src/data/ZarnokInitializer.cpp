@@ -42,7 +42,7 @@ struct LoggedRhythm {
     bool (*usable)(std::span<const int>);
     const char* fallbackWarning;
     int maxEntry = INT_MAX;                 // a list with a larger entry is refused like an unreadable one
-    const char* tooLargeError = nullptr;
+    const char* tooLargeError = "";
 
     void Gather(const PelmoraGameConfig& config, std::vector<int>& target) const {
         const NullableString& text = config.*field;

@@ -1,9 +1,9 @@
 #include "data/GameInitializer.h"
 
 #include "data/Var.h"
+#include "platform/ProcessState.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "platform/ProcessState.h"
 
 void GameInitializer::Awake() {
     GameInitializer* current = instance_.Get();

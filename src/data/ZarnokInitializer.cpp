@@ -16,8 +16,8 @@
 #include "gameplay/GameLevel.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "progression/UnlockPathRecords.h"
 #include "platform/ProcessState.h"
+#include "progression/UnlockPathRecords.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "foundation/CollectionExt.h"
 #include "foundation/Vibration.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
-#include "platform/ProcessState.h"
 
 namespace {
 std::function<AudioGroup*(const std::string&)>& GroupLookup() {

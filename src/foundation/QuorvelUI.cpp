@@ -1,7 +1,7 @@
 #include "foundation/QuorvelUI.h"
 
-#include "platform/Rendering.h"
 #include "platform/ProcessState.h"
+#include "platform/Rendering.h"
 
 namespace {
 std::function<engine::RectTransform*()>& CanvasLookup() {

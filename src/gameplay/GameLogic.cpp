@@ -26,9 +26,9 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/ProcessState.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/ProcessState.h"
 
 namespace {
 // The overall stage number the analytics events of this visit carry (counted from 1). Summed

@@ -4,9 +4,9 @@
 
 #include "foundation/Audio.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/Time.h"
 #include "ui/Console.h"
-#include "platform/ProcessState.h"
 
 const int MenuScreen::OPEN_TRIGGER = engine::Animator::StringToHash("Open");
 const int MenuScreen::CLOSE_TRIGGER = engine::Animator::StringToHash("Close");

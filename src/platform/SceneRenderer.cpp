@@ -40,9 +40,11 @@ std::map<std::string, RegisteredShader>& Shaders() {
 const Vector3 LIGHT_DIRECTION = Vector3{0.35f, -1.0f, 0.55f}.normalized();
 constexpr float AMBIENT = 0.55f;
 constexpr float DIFFUSE = 0.45f;
-// Render queues above the geometry range (up to 2500) are transparent: painted after the opaque
-// geometry, in queue order.
-constexpr int TRANSPARENT_QUEUE = 2501;
+// Queues below the geometry's (2000) are backgrounds, painted first in queue order; everything
+// from it up, opaque or transparent, is painted back to front, which is also the order blending
+// needs. The queue and the sorting order only break ties of equal depth.
+constexpr int GEOMETRY_QUEUE = 2000;
+constexpr int SPRITE_QUEUE = 3000;
 constexpr int PARTICLES_SHOWN = 10;
 constexpr float PARTICLE_SIZE = 0.06f;
 // Text textures not used for this many frames are freed.
@@ -103,9 +105,10 @@ struct View {
 
 struct Triangle {
     std::array<SDL_Vertex, 3> vertices;
-    int group;        // render queue (opaque queues share one group)
-    int sortingOrder; // among transparent renderers of one queue
+    int layer;        // background queue, or GEOMETRY_QUEUE for everything depth-sorted
     float depth;      // distance from the camera (painted far to near)
+    int queue;        // render queue, then
+    int sortingOrder; // sorting order, for equal depths
 };
 
 struct TextKey {
@@ -146,7 +149,7 @@ struct SceneRenderer::Impl {
     // ---------------------------------------------------------------- scene
 
     // Clips a camera-space triangle at the near plane and queues what is left.
-    void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int group, int sortingOrder) {
+    void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int queue, int sortingOrder) {
         std::array<Vector3, 4> poly;
         int count = 0;
         for (int i = 0; i < 3; ++i) {
@@ -166,7 +169,8 @@ struct SceneRenderer::Impl {
                 t.vertices[k] = SDL_Vertex{view.ToPixels(p[k]), color, {0, 0}};
                 depth += p[k].z;
             }
-            t.group = group;
+            t.layer = std::min(queue, GEOMETRY_QUEUE);
+            t.queue = queue;
             t.sortingOrder = sortingOrder;
             t.depth = depth / 3;
             if (t.depth > view.farPlane) continue;
@@ -174,8 +178,6 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // Background queues first, then all geometry together (sorted by depth), then each transparent queue.
-    static int GroupOf(int queue) { return queue < TRANSPARENT_QUEUE ? std::min(queue, 2000) : queue; }
 
     void AddMesh(const MeshRenderer& renderer) {
         const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
@@ -233,23 +235,23 @@ struct SceneRenderer::Impl {
                 base = Color{Mathf::Lerp(base.r, coverColor.r, cover), Mathf::Lerp(base.g, coverColor.g, cover),
                              Mathf::Lerp(base.b, coverColor.b, cover), base.a};
             const SDL_Color shaded = ToSdl({base.r * light, base.g * light, base.b * light, base.a});
-            AddClipped(c, shaded, GroupOf(queue), queue >= TRANSPARENT_QUEUE ? renderer.sortingOrder : 0);
+            AddClipped(c, shaded, queue, renderer.sortingOrder);
         }
     }
 
     // A flat quad facing the camera at a camera-space centre.
-    void AddBillboard(Vector3 centre, float half, SDL_Color color, int group, int sortingOrder) {
+    void AddBillboard(Vector3 centre, float half, SDL_Color color, int queue, int sortingOrder) {
         const Vector3 a = centre + Vector3{-half, -half, 0}, b = centre + Vector3{half, -half, 0};
         const Vector3 c = centre + Vector3{half, half, 0}, d = centre + Vector3{-half, half, 0};
-        AddClipped({a, b, c}, color, group, sortingOrder);
-        AddClipped({a, c, d}, color, group, sortingOrder);
+        AddClipped({a, b, c}, color, queue, sortingOrder);
+        AddClipped({a, c, d}, color, queue, sortingOrder);
     }
 
     void AddSprite(const SpriteRenderer& sprite) {
         if (sprite.sprite.empty() || sprite.color.a <= 0) return;
         static const PrimitiveMesh* quad = FindPrimitiveMesh("Quad");
         const std::shared_ptr<Material> material = sprite.sharedMaterial();
-        const int queue = material ? material->renderQueue : 3000;
+        const int queue = material ? material->renderQueue : SPRITE_QUEUE;
         const Transform& t = sprite.transform();
         const Vector3 position = t.position();
         const Quaternion rotation = t.rotation();
@@ -261,7 +263,7 @@ struct SceneRenderer::Impl {
         for (std::size_t i = 0; i < quad->triangleCount(); ++i) {
             std::array<Vector3, 3> c;
             for (int k = 0; k < 3; ++k) c[k] = offset + toCamera * Vector3::Scale(quad->positions[i * 3 + k], scale);
-            AddClipped(c, color, std::max(GroupOf(queue), TRANSPARENT_QUEUE), sprite.sortingOrder);
+            AddClipped(c, color, queue, sprite.sortingOrder);
         }
     }
 
@@ -282,7 +284,7 @@ struct SceneRenderer::Impl {
             const Vector3 world = position + Vector3{std::cos(a) * radius, 0.4f * phase, std::sin(a) * radius};
             const Color c = system.startColor.Evaluate(static_cast<float>(i) / (PARTICLES_SHOWN - 1));
             if (c.a <= 0) continue;
-            AddBillboard(view.ToCamera(world), size * 0.5f, ToSdl(c), 3000, 0);
+            AddBillboard(view.ToCamera(world), size * 0.5f, ToSdl(c), SPRITE_QUEUE, 0);
         }
     }
 
@@ -309,9 +311,10 @@ struct SceneRenderer::Impl {
         for (const ParticleSystem* p : FindObjectsOfType<ParticleSystem>())
             if (p->isActiveAndEnabled()) AddParticles(*p);
         std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) {
-            if (a.group != b.group) return a.group < b.group;
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            return a.depth > b.depth;
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.queue != b.queue) return a.queue < b.queue;
+            return a.sortingOrder < b.sortingOrder;
         });
         // Runs of opaque triangles are drawn without blending, which the software renderer fills
         // several times faster.

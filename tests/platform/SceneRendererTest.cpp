@@ -134,6 +134,17 @@ TEST_F(SceneRendererTest, TransparentMaterialsBlendOverWhatLiesBehind) {
     EXPECT_GT(centre[2], 200);
 }
 
+TEST_F(SceneRendererTest, AnOpaqueShapeInFrontHidesATransparentOneBehindIt) {
+    // Seen from above: a glassy block under an opaque floor stays hidden by the floor.
+    camera->transform().SetPosition({0, 5, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    Shape("Cube", {0, -1, 0}, {1, 1, 1, 0.5f}, {1, 1, 1}, 3000);
+    Shape("Cube", {0, 0, 0}, Color::green(), {4, 0.2f, 4});
+    const Pixel centre = Picture().At(W / 2, H / 2);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_GT(centre[1], 100);
+}
+
 TEST_F(SceneRendererTest, ShapesThatReachBehindTheCameraAreClippedAtTheNearPlane) {
     // A floor under the camera that runs from behind it to far ahead.
     camera->transform().SetEulerAngles({20, 0, 0});

@@ -4,7 +4,8 @@
 //
 // The scene: mesh renderers with a primitive MeshFilter shape, sprites and playing particle
 // systems, projected by the camera, clipped at its near plane, painted back to front per
-// triangle (transparent render queues after the opaque ones) and flat-shaded by one light.
+// triangle (background queues first; render queue and sorting order break ties of depth) and
+// flat-shaded by one light.
 // The UI: every canvas in sort order, each tree in sibling order: images, raw images and texts.
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/DebugLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -140,6 +141,8 @@ GameUI* BuildGameUi() {
     blocker->gameObject().SetActive(false);
 
     engine::Animator* fadeAnimator = ui::AddSceneFade(parent);
+    BuildDebugTools(parent);
+    BuildConsole();
 
     auto* gameUi = root->AddComponent<GameUI>();
     gameUi->interactivityBlocker = interactivityBlocker;

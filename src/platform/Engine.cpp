@@ -39,7 +39,7 @@ void VisitInOrder(std::vector<Component*> list, F&& visit) {
 }
 }  // namespace
 
-Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>(*this)) {
     if (current) {
         std::fprintf(stderr, "engine: a second Engine was created while one exists\n");
         std::abort();

@@ -44,6 +44,23 @@ Scheduler::~Scheduler() {
     for (auto& r : routines_) r->stack.clear();
 }
 
+void Scheduler::Queue::Push(Routine* r) {
+    if (!items.empty() && items.back()->id > r->id) sorted = false;
+    items.push_back(r);
+}
+
+namespace {
+// Min-heap order on (deadline, start order), for std::push_heap and std::pop_heap.
+template <class R>
+bool LaterDeadline(const R* a, const R* b) {
+    return a->until != b->until ? a->until > b->until : a->id > b->id;
+}
+template <class R>
+bool StartedEarlier(const R* a, const R* b) {
+    return a->id < b->id;
+}
+}  // namespace
+
 Coroutine Scheduler::Start(Component& host, Sequence seq) {
     if (!seq) return {};
     auto routine = std::make_unique<Routine>();
@@ -55,7 +72,10 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     byId_[r->id] = r;
     host.routines_++;
     const auto id = r->id;
-    if (!Step(*r)) Finish(*r);
+    if (Step(*r))
+        Enqueue(*r);
+    else
+        Finish(*r);
     return Coroutine(id);
 }
 
@@ -83,45 +103,40 @@ bool Scheduler::Step(Routine& r) {
     r.running = true;
     bool waiting = false;
     while (!r.stack.empty() && !r.stopped) {
-        std::shared_ptr<Sequence> top = r.stack.back();
-        bool goesOn = false;
-        try {
-            goesOn = top->MoveNext();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Step sequence failed: ") + e.what());
-            break;
+        Sequence* top = r.stack.back().get();
+        const Sequence::Handle h = top->handle_;
+        if (h.done()) {
+            r.stack.pop_back();
+            continue;
+        }
+        h.resume();
+        Sequence::promise_type& p = h.promise();
+        if (p.error) {
+            try {
+                std::rethrow_exception(std::exchange(p.error, nullptr));
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("Step sequence failed: ") + e.what());
+                break;
+            }
         }
         if (r.stopped) break;
-        if (!goesOn) {
+        if (h.done()) {
             r.stack.pop_back();  // the outer sequence resumes at once
             continue;
         }
-        const Wait& w = top->Current();
-        r.yieldFrame = Time::frameCount();
-        r.yieldStamp = ++stamp_;
-        if (std::holds_alternative<std::shared_ptr<Sequence>>(w)) {
+        r.yieldFrame = engine_.frameCount;
+        r.kind = p.kind;
+        if (p.kind == WaitKind::Nested) {
             auto nested = top->TakeNested();
             if (nested && *nested) {
                 r.stack.push_back(std::move(nested));
                 continue;
             }
             r.kind = WaitKind::NextFrame;
-        } else if (std::holds_alternative<std::monostate>(w)) {
-            r.kind = WaitKind::NextFrame;
-        } else if (std::holds_alternative<WaitForEndOfFrame>(w)) {
-            r.kind = WaitKind::EndOfFrame;
-        } else if (auto* s = std::get_if<WaitForSeconds>(&w)) {
-            r.kind = WaitKind::Seconds;
-            r.until = Time::timeAsDouble() + s->seconds;
-        } else if (auto* rs = std::get_if<WaitForSecondsRealtime>(&w)) {
-            r.kind = WaitKind::Realtime;
-            r.until = Time::unscaledTimeAsDouble() + rs->seconds;
-        } else if (std::holds_alternative<WaitUntil>(w)) {
-            r.kind = WaitKind::Until;
-        } else if (std::holds_alternative<WaitWhile>(w)) {
-            r.kind = WaitKind::While;
-        } else {
-            r.kind = WaitKind::Load;
+        } else if (p.kind == WaitKind::Seconds) {
+            r.until = engine_.time + p.seconds;
+        } else if (p.kind == WaitKind::Realtime) {
+            r.until = engine_.unscaledTime + p.seconds;
         }
         waiting = true;
         break;
@@ -130,59 +145,117 @@ bool Scheduler::Step(Routine& r) {
     return waiting && !r.stopped;
 }
 
-bool Scheduler::Ready(const Routine& r, int frame, double time, double unscaledTime) const {
-    if (r.yieldFrame >= frame) return false;
-    const Wait& w = r.stack.back()->Current();
+void Scheduler::Enqueue(Routine& r) {
     switch (r.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time + TIME_TOLERANCE >= r.until;
-        case WaitKind::Realtime: return unscaledTime + TIME_TOLERANCE >= r.until;
-        case WaitKind::Until: {
-            auto& p = std::get<WaitUntil>(w).predicate;
-            return !p || p();
-        }
-        case WaitKind::While: {
-            auto& p = std::get<WaitWhile>(w).predicate;
-            return !p || !p();
-        }
-        case WaitKind::Load: {
-            auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
-            return !op || op->isDone();
-        }
-        default: return false;
+        case WaitKind::NextFrame: nextFrame_.Push(&r); break;
+        case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;
+        case WaitKind::Seconds:
+            seconds_.push_back(&r);
+            std::push_heap(seconds_.begin(), seconds_.end(), LaterDeadline<Routine>);
+            break;
+        case WaitKind::Realtime:
+            realtime_.push_back(&r);
+            std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Routine>);
+            break;
+        default: polled_.Push(&r); break;
     }
 }
 
+void Scheduler::Take(Queue& q) {
+    if (q.items.empty()) return;
+    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier<Routine>);
+    q.sorted = true;
+    const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
+    batch_.insert(batch_.end(), q.items.begin(), q.items.end());
+    q.items.clear();
+    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+}
+
+void Scheduler::TakeDue(std::vector<Routine*>& heap, double now) {
+    const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
+    while (!heap.empty() && now + TIME_TOLERANCE >= heap.front()->until) {
+        std::pop_heap(heap.begin(), heap.end(), LaterDeadline<Routine>);
+        batch_.push_back(heap.back());
+        heap.pop_back();
+    }
+    if (batch_.begin() + mid == batch_.end()) return;
+    std::sort(batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+}
+
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
-    const std::size_t count = routines_.size();  // sequences started during this phase wait
-    for (std::size_t i = 0; i < count; ++i) {
-        Routine* r = routines_[i].get();
-        if (r->stopped || r->running || r->kind == WaitKind::EndOfFrame || r->kind == WaitKind::None) continue;
-        bool ready = false;
+    // Everything that may be due this frame, in start order; routines not yet due stay filed.
+    // A routine that waited only since this frame (or starts during the phase) waits on.
+    batch_.clear();
+    Take(nextFrame_);
+    TakeDue(seconds_, time);
+    TakeDue(realtime_, unscaledTime);
+    Take(polled_);
+    if (batch_.empty()) return;
+    inPhase_ = true;
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+        Routine* r = batch_[i];
+        if (r->stopped) continue;  // freed by Collect
+        if (r->yieldFrame >= frame) {
+            Enqueue(*r);
+            continue;
+        }
+        bool ready = true;
         try {
-            ready = Ready(*r, frame, time, unscaledTime);
+            const Wait& w = r->stack.back()->Current();
+            if (r->kind == WaitKind::Until) {
+                auto& p = std::get<WaitUntil>(w).predicate;
+                ready = !p || p();
+            } else if (r->kind == WaitKind::While) {
+                auto& p = std::get<WaitWhile>(w).predicate;
+                ready = !p || !p();
+            } else if (r->kind == WaitKind::Load) {
+                auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
+                ready = !op || op->isDone();
+            }
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
             Finish(*r);
             continue;
         }
-        if (ready && !r->stopped && !Step(*r)) Finish(*r);
+        if (r->stopped) continue;
+        if (!ready)
+            Enqueue(*r);
+        else if (Step(*r))
+            Enqueue(*r);
+        else
+            Finish(*r);
     }
+    batch_.clear();
+    inPhase_ = false;
 }
 
 void Scheduler::ResumeEndOfFramePhase() {
-    const std::uint64_t phaseStart = stamp_;
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Routine* r = routines_[i].get();
-        if (r->stopped || r->running || r->kind != WaitKind::EndOfFrame || r->yieldStamp > phaseStart) continue;
-        if (!Step(*r)) Finish(*r);
+    if (endOfFrame_.items.empty()) return;  // nothing waits for the end of this frame
+    // Routines that wait for the end of a frame during this phase wait for the next one.
+    batch_.clear();
+    Take(endOfFrame_);
+    inPhase_ = true;
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+        Routine* r = batch_[i];
+        if (r->stopped) continue;
+        if (Step(*r))
+            Enqueue(*r);
+        else
+            Finish(*r);
     }
+    batch_.clear();
+    inPhase_ = false;
 }
 
 void Scheduler::Collect() {
-    if (!dirty_) return;
+    if (!dirty_ || inPhase_) return;
     dirty_ = false;
+    auto stopped = [](const Routine* r) { return r->stopped; };
+    for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) std::erase_if(q->items, stopped);
+    for (auto* heap : {&seconds_, &realtime_}) {
+        if (std::erase_if(*heap, stopped) > 0) std::make_heap(heap->begin(), heap->end(), LaterDeadline<Routine>);
+    }
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.
     std::vector<std::unique_ptr<Routine>> dead;

@@ -11,10 +11,14 @@
 namespace engine {
 
 class Component;
+class Engine;
 
-/// Runs step sequences on host components, resuming each when its wait is over.
+/// Runs step sequences on host components, resuming each when its wait is over. Each waiting
+/// sequence is filed under its wait kind, so a phase visits only what may be due.
 class Scheduler {
 public:
+    /// A scheduler reading the frame count and clocks of `engine`.
+    explicit Scheduler(const Engine& engine) : engine_(engine) {}
     ~Scheduler();
     /// Starts `seq` on `host`, running its first step now; returns its handle.
     Coroutine Start(Component& host, Sequence seq);
@@ -34,28 +38,40 @@ public:
     std::size_t RunningCount() const { return byId_.size(); }
 
 private:
-    enum class WaitKind { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Load, None };
     struct Routine {
         std::uint64_t id = 0;
         Component* host = nullptr;
         std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
-        WaitKind kind = WaitKind::None;
-        double until = 0;
+        WaitKind kind = WaitKind::NextFrame;
+        double until = 0;  // deadline of a seconds wait
         int yieldFrame = 0;
-        std::uint64_t yieldStamp = 0;
         bool stopped = false;
         bool running = false;
+    };
+    // Routines in start order; appends out of order are sorted before the next visit.
+    struct Queue {
+        std::vector<Routine*> items;
+        bool sorted = true;
+        void Push(Routine* r);
     };
     // Steps a routine until it waits or ends; false when it ended (or was stopped).
     bool Step(Routine& r);
     void Finish(Routine& r);
-    bool Ready(const Routine& r, int frame, double time, double unscaledTime) const;
+    // Files a waiting routine under its wait kind.
+    void Enqueue(Routine& r);
+    // Moves a queue's routines, or a heap's due ones, into the phase's batch in start order.
+    void Take(Queue& q);
+    void TakeDue(std::vector<Routine*>& heap, double now);
 
+    const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
     std::unordered_map<std::uint64_t, Routine*> byId_;
+    Queue nextFrame_, polled_, endOfFrame_;            // polled: conditions and loads
+    std::vector<Routine*> seconds_, realtime_;          // min-heaps by deadline
+    std::vector<Routine*> batch_;                       // the routines one phase visits
     std::uint64_t nextId_ = 1;
-    std::uint64_t stamp_ = 0;
     bool dirty_ = false;
+    bool inPhase_ = false;
 };
 
 }  // namespace engine

@@ -77,10 +77,21 @@ private:
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
     void FreeSubtrees(const std::vector<SceneObject*>& roots);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
+    // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution
+    // order. A pass leaves null slots for those that drop out while it runs.
+    struct UpdateList {
+        std::vector<Component*> items;
+        std::size_t cursor = 0;  // the slot being visited while a pass runs
+        bool visiting = false;
+        bool holes = false;
+        void Insert(Component* c);
+        void Remove(Component* c);
+        static bool RunsBefore(const Component* a, const Component* b);
+    };
+    void RefreshUpdates(Component& c);
     void RunStarts();
     void RunUpdates(bool late);
     void RunDestroys();
-    void MergePending();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -88,15 +99,13 @@ private:
     Scene* active_ = nullptr;
     Scene* building_ = nullptr;
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> updates_;      // sorted by (order, id); null slots compacted at frame end
-    std::vector<Component*> pendingUpdates_;
+    UpdateList updates_, lateUpdates_;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> deferredAwake_;
     int deferDepth_ = 0;
     std::vector<PendingDestroy> destroys_;
     std::string pendingLoad_;
     std::shared_ptr<AsyncOperation> asyncLoad_;
-    bool updatesDirty_ = false;
 };
 
 }  // namespace engine

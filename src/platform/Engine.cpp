@@ -151,6 +151,12 @@ std::vector<SceneObject*> Engine::AllRoots() const {
     return out;
 }
 
+void Engine::QueueLayout(Transform& t) {
+    if (t.layoutQueued_) return;
+    t.layoutQueued_ = true;
+    layoutQueue_.push_back(&t);
+}
+
 void Engine::MoveToKeepAlive(SceneObject* o) {
     Transform& root = o->transform_.root();
     SceneObject* r = &root.gameObject();
@@ -419,6 +425,8 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
             RootRemoved(r);
         }
     }
+    if (std::any_of(all.begin(), all.end(), [](SceneObject* o) { return o->transform_.layoutQueued_; }))
+        std::erase_if(layoutQueue_, [](Transform* t) { return !t->gameObject().IsAlive(); });
     for (SceneObject* o : all) {
         o->transform_.children_.clear();
         objects_.erase(o);

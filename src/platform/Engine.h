@@ -57,6 +57,8 @@ public:
     void RootAdded(SceneObject* o, Scene* scene, int index = -1);
     void RootRemoved(SceneObject* o);
     std::vector<SceneObject*> AllRoots() const;
+    void QueueLayout(Transform& t);
+    std::vector<Transform*>& layoutQueue() { return layoutQueue_; }
 
     // Time state (read through engine::Time).
     double time = 0, unscaledTime = 0, levelLoadTime = 0;
@@ -104,6 +106,7 @@ private:
     std::vector<Component*> deferredAwake_;
     int deferDepth_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<Transform*> layoutQueue_;  // tops of trees whose rectangles wait for the canvas pass
     std::string pendingLoad_;
     std::shared_ptr<AsyncOperation> asyncLoad_;
 };

@@ -28,20 +28,25 @@ bool Sequence::MoveNext() {
     return !handle_.done();
 }
 
-std::shared_ptr<Sequence> Sequence::TakeNested() {
-    auto* nested = std::get_if<std::shared_ptr<Sequence>>(&handle_.promise().current);
+std::shared_ptr<Sequence> Sequence::promise_type::TakeNested() {
+    auto* nested = std::get_if<std::shared_ptr<Sequence>>(&current);
     if (!nested) return nullptr;
     auto out = std::move(*nested);
-    handle_.promise().current = std::monostate{};
+    current = std::monostate{};
     return out;
 }
+
+std::shared_ptr<Sequence> Sequence::TakeNested() { return handle_.promise().TakeNested(); }
 
 void Sequence::Reset() { throw std::logic_error("Resetting a step sequence is not supported"); }
 
 bool Coroutine::IsRunning() const { return id_ != 0 && Engine::Exists() && Engine::Current().scheduler().IsRunning(id_); }
 
 Scheduler::~Scheduler() {
-    for (auto& r : routines_) r->stack.clear();
+    for (auto& r : routines_) {
+        r->stack.clear();
+        r->top = nullptr;
+    }
 }
 
 void Scheduler::Queue::Push(Routine* r) {
@@ -51,10 +56,13 @@ void Scheduler::Queue::Push(Routine* r) {
 
 namespace {
 // Min-heap order on (deadline, start order), for std::push_heap and std::pop_heap.
-template <class R>
-bool LaterDeadline(const R* a, const R* b) {
-    return a->until != b->until ? a->until > b->until : a->id > b->id;
-}
+// A function object rather than a function, so that the search algorithms inline it.
+struct EarlierDeadline {
+    template <class D>
+    bool operator()(const D& a, const D& b) const {
+        return a.until != b.until ? a.until < b.until : a.id < b.id;
+    }
+};
 template <class R>
 bool StartedEarlier(const R* a, const R* b) {
     return a->id < b->id;
@@ -68,6 +76,7 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     r->id = nextId_++;
     r->host = &host;
     r->stack.push_back(std::make_shared<Sequence>(std::move(seq)));
+    r->top = r->stack.back()->handle_;
     routines_.push_back(std::move(routine));
     byId_[r->id] = r;
     host.routines_++;
@@ -99,39 +108,46 @@ void Scheduler::StopAll(const Component& host) {
 
 bool Scheduler::IsRunning(std::uint64_t id) const { return byId_.count(id) != 0; }
 
+namespace {
+// Rare paths of a step, kept out of the loop that resumes every routine.
+[[gnu::noinline, gnu::cold]] void LogStepFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Step sequence failed: ") + e.what());
+    }
+}
+}  // namespace
+
+void Scheduler::PopTop(Routine& r) {
+    r.stack.pop_back();
+    r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
+}
+
 bool Scheduler::Step(Routine& r) {
     r.running = true;
     bool waiting = false;
-    while (!r.stack.empty() && !r.stopped) {
-        Sequence* top = r.stack.back().get();
-        const Sequence::Handle h = top->handle_;
-        if (h.done()) {
-            r.stack.pop_back();
+    while (r.top && !r.stopped) {
+        const Sequence::Handle h = r.top;
+        if (h.done()) [[unlikely]] {
+            PopTop(r);
             continue;
         }
         h.resume();
         Sequence::promise_type& p = h.promise();
-        if (p.error) {
-            try {
-                std::rethrow_exception(std::exchange(p.error, nullptr));
-            } catch (const std::exception& e) {
-                Debug::LogError(std::string("Step sequence failed: ") + e.what());
-                break;
-            }
+        if (p.error) [[unlikely]] {
+            LogStepFailure(std::exchange(p.error, nullptr));
+            break;
         }
         if (r.stopped) break;
         if (h.done()) {
-            r.stack.pop_back();  // the outer sequence resumes at once
+            PopTop(r);  // the outer sequence resumes at once
             continue;
         }
         r.yieldFrame = engine_.frameCount;
         r.kind = p.kind;
-        if (p.kind == WaitKind::Nested) {
-            auto nested = top->TakeNested();
-            if (nested && *nested) {
-                r.stack.push_back(std::move(nested));
-                continue;
-            }
+        if (p.kind == WaitKind::Nested) [[unlikely]] {
+            if (PushNested(r, p)) continue;
             r.kind = WaitKind::NextFrame;
         } else if (p.kind == WaitKind::Seconds) {
             r.until = engine_.time + p.seconds;
@@ -145,17 +161,43 @@ bool Scheduler::Step(Routine& r) {
     return waiting && !r.stopped;
 }
 
+bool Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
+    auto nested = p.TakeNested();
+    if (!nested || !*nested) return false;
+    r.stack.push_back(std::move(nested));
+    r.top = r.stack.back()->handle_;
+    return true;
+}
+
+bool Scheduler::ConditionHolds(Routine& r) {
+    try {
+        const Wait& w = r.top.promise().current;
+        if (r.kind == WaitKind::Until) {
+            auto& p = std::get<WaitUntil>(w).predicate;
+            return !p || p();
+        }
+        if (r.kind == WaitKind::While) {
+            auto& p = std::get<WaitWhile>(w).predicate;
+            return !p || !p();
+        }
+        auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
+        return !op || op->isDone();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
+        Finish(r);
+        return false;
+    }
+}
+
 void Scheduler::Enqueue(Routine& r) {
     switch (r.kind) {
         case WaitKind::NextFrame: nextFrame_.Push(&r); break;
         case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;
         case WaitKind::Seconds:
-            seconds_.push_back(&r);
-            std::push_heap(seconds_.begin(), seconds_.end(), LaterDeadline<Routine>);
+            PushDeadline(seconds_, {r.until, r.id, &r});
             break;
         case WaitKind::Realtime:
-            realtime_.push_back(&r);
-            std::push_heap(realtime_.begin(), realtime_.end(), LaterDeadline<Routine>);
+            PushDeadline(realtime_, {r.until, r.id, &r});
             break;
         default: polled_.Push(&r); break;
     }
@@ -171,16 +213,31 @@ void Scheduler::Take(Queue& q) {
     if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
 }
 
-void Scheduler::TakeDue(std::vector<Routine*>& heap, double now) {
+void Scheduler::PushDeadline(std::deque<Deadline>& queue, Deadline d) {
+    if (queue.empty() || !EarlierDeadline{}(d, queue.back()))
+        queue.push_back(d);
+    else
+        queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
+}
+
+void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
-    while (!heap.empty() && now + TIME_TOLERANCE >= heap.front()->until) {
-        std::pop_heap(heap.begin(), heap.end(), LaterDeadline<Routine>);
-        batch_.push_back(heap.back());
-        heap.pop_back();
+    while (!queue.empty() && now + TIME_TOLERANCE >= queue.front().until) {
+        batch_.push_back(queue.front().routine);
+        queue.pop_front();
     }
     if (batch_.begin() + mid == batch_.end()) return;
     std::sort(batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
     if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+}
+
+void Scheduler::Prefetch(std::size_t i) const {
+    // A phase walks routines and coroutine frames scattered over the heap; asking for the ones
+    // a few steps ahead overlaps their cache misses with the steps running now.
+    constexpr std::size_t ROUTINE_AHEAD = 8, FRAME_AHEAD = 4;
+    if (i + ROUTINE_AHEAD < batch_.size()) __builtin_prefetch(batch_[i + ROUTINE_AHEAD]);
+    if (i + FRAME_AHEAD < batch_.size())
+        if (const Routine* ahead = batch_[i + FRAME_AHEAD]; ahead->top) __builtin_prefetch(ahead->top.address());
 }
 
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
@@ -195,29 +252,14 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
         Routine* r = batch_[i];
+        Prefetch(i);
         if (r->stopped) continue;  // freed by Collect
         if (r->yieldFrame >= frame) {
             Enqueue(*r);
             continue;
         }
-        bool ready = true;
-        try {
-            const Wait& w = r->stack.back()->Current();
-            if (r->kind == WaitKind::Until) {
-                auto& p = std::get<WaitUntil>(w).predicate;
-                ready = !p || p();
-            } else if (r->kind == WaitKind::While) {
-                auto& p = std::get<WaitWhile>(w).predicate;
-                ready = !p || !p();
-            } else if (r->kind == WaitKind::Load) {
-                auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
-                ready = !op || op->isDone();
-            }
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
-            Finish(*r);
-            continue;
-        }
+        const bool polled = r->kind == WaitKind::Until || r->kind == WaitKind::While || r->kind == WaitKind::Load;
+        const bool ready = !polled || ConditionHolds(*r);
         if (r->stopped) continue;
         if (!ready)
             Enqueue(*r);
@@ -238,6 +280,7 @@ void Scheduler::ResumeEndOfFramePhase() {
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
         Routine* r = batch_[i];
+        Prefetch(i);
         if (r->stopped) continue;
         if (Step(*r))
             Enqueue(*r);
@@ -253,8 +296,8 @@ void Scheduler::Collect() {
     dirty_ = false;
     auto stopped = [](const Routine* r) { return r->stopped; };
     for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) std::erase_if(q->items, stopped);
-    for (auto* heap : {&seconds_, &realtime_}) {
-        if (std::erase_if(*heap, stopped) > 0) std::make_heap(heap->begin(), heap->end(), LaterDeadline<Routine>);
+    for (auto* queue : {&seconds_, &realtime_}) {
+        std::erase_if(*queue, [](const Deadline& d) { return d.routine->stopped; });
     }
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.

@@ -2,6 +2,7 @@
 // The step-sequence scheduler of one engine (internal; game code uses Component::StartCoroutine).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,14 +40,23 @@ public:
 
 private:
     struct Routine {
+        // What a phase reads first, together at the front.
+        Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
         std::uint64_t id = 0;
-        Component* host = nullptr;
-        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
-        WaitKind kind = WaitKind::NextFrame;
         double until = 0;  // deadline of a seconds wait
         int yieldFrame = 0;
+        WaitKind kind = WaitKind::NextFrame;
         bool stopped = false;
         bool running = false;
+        Component* host = nullptr;
+        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+    };
+    // A seconds wait in a deadline-ordered queue; the keys sit in the entry so that ordering
+    // touches no routine.
+    struct Deadline {
+        double until;
+        std::uint64_t id;
+        Routine* routine;
     };
     // Routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
@@ -56,18 +66,28 @@ private:
     };
     // Steps a routine until it waits or ends; false when it ended (or was stopped).
     bool Step(Routine& r);
+    void PopTop(Routine& r);
+    // Runs a nested sequence handed back by a step on top of the stack; false when empty.
+    bool PushNested(Routine& r, Sequence::promise_type& p);
+    // Tests a condition or load wait; a condition that throws is logged and stops the routine.
+    bool ConditionHolds(Routine& r);
     void Finish(Routine& r);
     // Files a waiting routine under its wait kind.
     void Enqueue(Routine& r);
     // Moves a queue's routines, or a heap's due ones, into the phase's batch in start order.
     void Take(Queue& q);
-    void TakeDue(std::vector<Routine*>& heap, double now);
+    void TakeDue(std::deque<Deadline>& queue, double now);
+    static void PushDeadline(std::deque<Deadline>& queue, Deadline d);
+    // Asks the cache for the routine and frame that the batch reaches a few steps after `i`.
+    void Prefetch(std::size_t i) const;
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
     std::unordered_map<std::uint64_t, Routine*> byId_;
     Queue nextFrame_, polled_, endOfFrame_;            // polled: conditions and loads
-    std::vector<Routine*> seconds_, realtime_;          // min-heaps by deadline
+    // By (deadline, start order). Waits of one length arrive in deadline order and are appended;
+    // only a shorter wait than those already queued is inserted inside.
+    std::deque<Deadline> seconds_, realtime_;
     std::vector<Routine*> batch_;                       // the routines one phase visits
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;

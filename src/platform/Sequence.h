@@ -94,6 +94,9 @@ public:
         }
         std::suspend_always yield_value(std::shared_ptr<AsyncOperation> op) { return Set(WaitKind::Load, std::move(op)); }
 
+        /// Takes the nested sequence out of the current wait (the scheduler runs it).
+        std::shared_ptr<Sequence> TakeNested();
+
     private:
         template <class W>
         std::suspend_always Set(WaitKind k, W&& w) {

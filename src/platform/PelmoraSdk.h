@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -67,8 +68,11 @@ struct PelmoraAnalyticsEvent {
 /// Static facade of the publisher SDK; main thread only.
 class Pelmora {
 public:
-    /// Starts the SDK: records the call, reads the remote tuning and starts the start-up progress.
+    /// Starts the SDK: records the call, reads the remote tuning and starts the start-up progress;
+    /// a malformed application key is refused with one error and leaves the SDK stopped.
     static void init(const PelmoraConfig& config);
+    /// True for a key of exactly seven lower-case letters (a to z).
+    static bool IsWellFormedAppKey(std::string_view key);
     /// Shows the banner advert.
     static void showBanner();
     /// True once showBanner was called.
@@ -81,9 +85,9 @@ public:
     static void SetInitFrames(int frames);
 
     /// The current remote tuning object ("game_settings"); an empty object when none.
-    static const Json& remoteGameSettings();
+    static const JsonTree& remoteGameSettings();
     /// Replaces the remote tuning object (tests); a non-object counts as none.
-    static void SetRemoteGameSettings(Json settings);
+    static void SetRemoteGameSettings(JsonTree settings);
     /// The remote configuration file to read at init (empty: the data folder's default file).
     static void SetRemoteConfigPath(const std::string& path);
     /// Reads the remote configuration file now; false (one error line naming the file, and
@@ -109,7 +113,7 @@ public:
 
     /// Advert behaviour from a settings object (format above); false and an error for a bad one
     /// (the previous settings stay).
-    static bool SetAdSettings(const Json& settings, std::string* error = nullptr);
+    static bool SetAdSettings(const JsonTree& settings, std::string* error = nullptr);
     /// Reads advert settings from a file (the program's --ads); false and one error line naming
     /// the file when it cannot be used (the previous settings stay).
     static bool LoadAdSettings(const std::string& path);

@@ -1,7 +1,7 @@
 // Cost of one frame of the scene "Game" during play with the finger held on a blendable that is
 // being cut: input, hand, cut and score, glass fill, blender graphics, haptic pulses and the UI;
-// the same frame with 200 idle elements more on a hidden screen (against the frame as its lower
-// bound); and the whole program headless.
+// and the same frame with 200 idle elements more on a hidden screen (against the frame as its
+// lower bound).
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 #include "../tests/gameplay/MeasuredCatalogue.h"
-#include "app/Runner.h"
 #include "content/GameScene.h"
 #include "data/GameInitializer.h"
 #include "data/The.h"
@@ -170,36 +168,5 @@ void BM_GameFrameWith200IdleElements(benchmark::State& state) {
     state.counters["ratio"] = withoutNs > 0 ? withNs / withoutNs : 0;
 }
 BENCHMARK(BM_GameFrameWith200IdleElements);
-
-// The program as `pelmora --headless --frames 12000` runs it, start-up included, in a fresh
-// data folder each time. x_real_time: game seconds played per second of wall time.
-void BM_WholeProgramHeadless(benchmark::State& state) {
-    constexpr long long FRAMES = 12000;
-    const auto folder = std::filesystem::temp_directory_path() / "pelmora_bench_program";
-    app::ProgramOptions options;
-    options.headless = true;
-    options.frames = FRAMES;
-    options.dataDir = folder.string();
-    options.logLevel = engine::LogLevel::None;
-    double seconds = 0;
-    std::string endLine;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        std::ostringstream out;
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        app::RunGame(options, out);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        endLine = out.str();
-    }
-    state.SetLabel(endLine.substr(0, endLine.find('\n')));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    const double perRun = seconds / static_cast<double>(state.iterations());
-    state.counters["x_real_time"] = FRAMES * static_cast<double>(app::FRAME_DELTA) / perRun;
-}
-BENCHMARK(BM_WholeProgramHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -49,7 +49,7 @@ Scheduler::~Scheduler() {
     }
 }
 
-void Scheduler::Queue::Push(Routine* r) {
+[[gnu::always_inline]] inline void Scheduler::Queue::Push(Routine* r) {
     if (!items.empty() && items.back()->id > r->id) sorted = false;
     items.push_back(r);
 }
@@ -124,7 +124,7 @@ void Scheduler::PopTop(Routine& r) {
     r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
 }
 
-bool Scheduler::Step(Routine& r) {
+[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r) {
     r.running = true;
     bool waiting = false;
     while (r.top && !r.stopped) {
@@ -189,7 +189,7 @@ bool Scheduler::ConditionHolds(Routine& r) {
     }
 }
 
-void Scheduler::Enqueue(Routine& r) {
+[[gnu::always_inline]] inline void Scheduler::Enqueue(Routine& r) {
     switch (r.kind) {
         case WaitKind::NextFrame: nextFrame_.Push(&r); break;
         case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;

@@ -57,7 +57,9 @@ public:
     void RootAdded(SceneObject* o, Scene* scene, int index = -1);
     void RootRemoved(SceneObject* o);
     std::vector<SceneObject*> AllRoots() const;
+    /// Queues a tree whose rectangles wait for the next layout pass of its root canvas.
     void QueueLayout(Transform& t);
+    /// The queued trees (the root canvases' layout passes take theirs off).
     std::vector<Transform*>& layoutQueue() { return layoutQueue_; }
 
     // Time state (read through engine::Time).

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "data/Var.h"
+#include "gameplay/Customer.h"
 #include "gameplay/DecorationCollection.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
+#include "progression/LuckyWheel.h"
 
 class GameLevel;
 class GameCocktail;
@@ -102,6 +104,9 @@ public:
     double GetGameCurrency(Var::CurrencyType currencyType);
     /// Adds to the saved balance, saves and refreshes the counter.
     void ModifyCurrency(Var::CurrencyType currencyType, double amount);
+
+    /// Opens the reward lucky wheel; it does nothing until the level-end sequences are built.
+    void OpenRewardLuckyWheel(CustomerType /*customerType*/, LuckyWheel::LuckyWheelStyle /*style*/) {}
 
     /// Whether a random offer is due in this visit (also picks the offered skin).
     bool DecideRandomOffer();

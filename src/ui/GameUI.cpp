@@ -3,6 +3,7 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
+#include "gameplay/CharacterSoundTrigger.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/World.h"
@@ -43,6 +44,8 @@ void SwitchMusic(engine::AudioSource* (*pick)(World&), float volume) {
 
 void GameUI::Awake() {
     The::gameUI = this;
+    // The customers' voices ask whether a page is open (greetings on the main menu only).
+    CharacterSoundTrigger::isScreenOpen = [](const std::string& name) { return MenuScreen::IsOpen(name); };
     SetupMenus();
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
     if (hud) hud->gameObject().SetActive(true);

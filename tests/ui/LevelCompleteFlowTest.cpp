@@ -8,7 +8,9 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameUiLayout.h"
+#include "gameplay/CharacterSoundTrigger.h"
 #include "gameplay/GameSceneFixture.h"
+#include "gameplay/StreamEffect.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "progression/LevelUnlockProgression.h"
@@ -196,6 +198,26 @@ TEST_F(LevelCompleteFlowTest, OneTapEndingBothWaitsGradesTheRatedDrink) {
     EXPECT_EQ(Screen().starsGained, 2);  // the bars show the same three stars
 }
 
+TEST_F(LevelCompleteFlowTest, ASpoiledDrinkIsYuckAndStillPaysTheMatchedExtras) {
+    LoadAtLevel(4);
+    ServePerfectDrink();
+    ASSERT_TRUE(Served().customerType == CustomerType::Normal || Served().customerType == CustomerType::Frank);
+    Glass().hasRottenVegetable = Served().customerType != CustomerType::Frank;
+    const int extras = PerfectPay() - The::world->stage->GetReward();
+    StartLevelEnd();
+    TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
+    EXPECT_EQ(Screen().levelResult->ingredientsPercent, 0.0f);
+    EXPECT_EQ(Screen().levelResult->skillPercent, 0.0f);
+    EXPECT_EQ(Screen().levelResult->decorationsPercent, 1.0f);
+    EXPECT_EQ(Screen().stageProgress, StageProgress::Yuck);
+    EXPECT_EQ(Logic().fillBeforeDrink, 0.0f);
+    EXPECT_EQ(Screen().moneyEarnedAmount, extras);
+    ASSERT_TRUE(Served().pukeEffect);
+    EXPECT_TRUE(Served().pukeEffect->gameObject().activeSelf());
+    const auto& yuck = The::resources->phrases.yuckPhrases;
+    EXPECT_NE(std::find(yuck.begin(), yuck.end(), Screen().clientPhraseText->text), yuck.end());
+}
+
 TEST_F(LevelCompleteFlowTest, AStarPastTheThirdIsIgnored) {
     LoadAtLevel(4);
     ServePerfectDrink();
@@ -263,6 +285,14 @@ TEST_F(LevelCompleteFlowTest, CustomerLooksFollowTheLevelAndAreCopiedToTheBar) {
     BarController* bar = The::world->bar.Get();
     ASSERT_TRUE(bar && !bar->barSceneCustomers.empty());
     EXPECT_EQ(looks(*bar->barSceneCustomers.front()), first);
+
+    // Body and head speak with one drawn pitch, as this customer.
+    auto* bodyVoice = Served().animator->GetComponent<CharacterSoundTrigger>();
+    auto* headVoice = Served().headAnimator->GetComponent<CharacterSoundTrigger>();
+    ASSERT_TRUE(bodyVoice && headVoice);
+    EXPECT_EQ(bodyVoice->charPitch, headVoice->charPitch);
+    EXPECT_EQ(bodyVoice->customerParent.Get(), &Served());
+    EXPECT_EQ(headVoice->customerParent.Get(), &Served());
 
     engine::SceneManager::LoadScene("ShippedGame");
     Tick(2);

@@ -4,4 +4,8 @@
 
 #include "ui/MenuScreen.h"
 
-class BarUpgradeScreen : public MenuScreen {};
+class BarUpgradeScreen : public MenuScreen {
+public:
+    /// Holds the order glass over the first bar customer; shown when a customer arrives.
+    engine::Ref<engine::SceneObject> glassHolder;
+};

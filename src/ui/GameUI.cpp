@@ -9,6 +9,7 @@
 #include "gameplay/World.h"
 #include "platform/AndroidDevice.h"
 #include "platform/Rendering.h"
+#include "ui/BarUpgradeScreen.h"
 #include "ui/ExitGameScreen.h"
 #include "ui/GameOverScreen.h"
 #include "ui/OptionsScreen.h"
@@ -46,6 +47,14 @@ void GameUI::Awake() {
     The::gameUI = this;
     // The customers' voices ask whether a page is open (greetings on the main menu only).
     CharacterSoundTrigger::isScreenOpen = [](const std::string& name) { return MenuScreen::IsOpen(name); };
+    CharacterSoundTrigger::customerArrived = [](Customer& customer) {
+        for (const auto& screen : MenuScreen::screens) {
+            if (auto* bar = dynamic_cast<BarUpgradeScreen*>(screen.Get()); bar && bar->glassHolder)
+                bar->glassHolder->SetActive(true);
+            if (auto* offer = dynamic_cast<RandomOfferScreen*>(screen.Get()); offer && customer.isRandomOfferCharacter)
+                offer->ShowRandomOfferButtons();
+        }
+    };
     SetupMenus();
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
     if (hud) hud->gameObject().SetActive(true);

@@ -8,6 +8,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameUiLayout.h"
+#include "data/PelmoraGameConfig.h"
 #include "gameplay/CharacterSoundTrigger.h"
 #include "gameplay/GameSceneFixture.h"
 #include "gameplay/StreamEffect.h"
@@ -141,9 +142,9 @@ TEST_F(LevelCompleteFlowTest, AServedLevelPaysTheTableAmountOnceAndHandsOverToTh
     EXPECT_FLOAT_EQ(Screen().levelUnlockProgression->glasses[3]->glassFill->fillAmount(), 1.0f);
 
     // NEXT: interstitial, then the reload for the next customer.
-    engine::Ref<GameLogic> before_reload = The::gameLogic;
+    engine::Ref<GameLogic> beforeReload = The::gameLogic;
     Click(*Screen().continueButton);
-    TickUntil([&] { return !before_reload && The::gameLogic; }, 1200);
+    TickUntil([&] { return !beforeReload && The::gameLogic; }, 1200);
     EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 5);
 }
 
@@ -243,6 +244,33 @@ TEST_F(LevelCompleteFlowTest, TheTwelfthLevelHandsTheCycleRewardToTheRewardPage)
     auto* reward = dynamic_cast<RewardScreen*>(MenuScreen::GetByName("RewardScreen"));
     ASSERT_TRUE(reward);
     EXPECT_EQ(reward->unlockedItem, strip.unlockedItem);
+}
+
+TEST_F(LevelCompleteFlowTest, AUsedUpPathPaysTheCycleMoneyAndBringsSkippedRewardsBack) {
+    LoadAtLevel(11);
+    for (const auto& skin : The::resources->levelProgressionUnlockPath->unlockPath)
+        if (skin) Var::gameSaveData.skippedProgressionRewards.emplace_back(*skin, true, false);
+    ASSERT_FALSE(Var::gameSaveData.skippedProgressionRewards.empty());
+    ServePerfectDrink();
+    StartLevelEnd();
+    TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
+    Screen().ContinueButton();
+    TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
+    LevelUnlockProgression& strip = *Screen().levelUnlockProgression;
+    ASSERT_TRUE(strip.unlockedItem);
+    ASSERT_EQ(strip.unlockedItem->GetTypeOfUnlockable(), UnlockableType::Money);
+    EXPECT_TRUE(strip.moneyText->gameObject().activeSelf());
+    const int cycleMoney = PelmoraGameConfig::Current().levelProgressionMoneyAmount;
+    EXPECT_EQ(strip.moneyText->text, std::to_string(cycleMoney));
+    const double before = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+
+    engine::Ref<GameLogic> beforeReload = The::gameLogic;
+    Screen().ContinueButton();
+    TickUntil([&] { return !beforeReload; }, 1200);
+    EXPECT_DOUBLE_EQ(Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars), before + cycleMoney);
+    EXPECT_DOUBLE_EQ(SavedMoneyOnDisk(), before + cycleMoney);
+    EXPECT_TRUE(Var::gameSaveData.skippedProgressionRewards.empty());
+    EXPECT_FALSE(MenuScreen::IsOpen("RewardScreen"));
 }
 
 TEST_F(LevelCompleteFlowTest, AGameOverRestartsTheSameLevelThroughTheInterstitial) {

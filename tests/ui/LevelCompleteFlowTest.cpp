@@ -93,6 +93,14 @@ protected:
 
     void StartLevelEnd() { Logic().StartCoroutine(LevelEndStandIn(&Screen())); }
 
+    /// From the drink to the strip with its NEXT button, continuing past the score.
+    void RunToTheStrip() {
+        StartLevelEnd();
+        TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
+        Screen().ContinueButton();
+        TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
+    }
+
     void Click(engine::Button& button) {
         const engine::Vector2 point = button.GetComponent<engine::RectTransform>()->GetScreenRect().center();
         input->Press(point);
@@ -231,10 +239,7 @@ TEST_F(LevelCompleteFlowTest, AStarPastTheThirdIsIgnored) {
 TEST_F(LevelCompleteFlowTest, TheTwelfthLevelHandsTheCycleRewardToTheRewardPage) {
     LoadAtLevel(11);
     ServePerfectDrink();
-    StartLevelEnd();
-    TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
-    Screen().ContinueButton();
-    TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
+    RunToTheStrip();
     LevelUnlockProgression& strip = *Screen().levelUnlockProgression;
     EXPECT_EQ(strip.progressionLevel, 11);
     ASSERT_TRUE(strip.unlockedItem);
@@ -252,10 +257,7 @@ TEST_F(LevelCompleteFlowTest, AUsedUpPathPaysTheCycleMoneyAndBringsSkippedReward
         if (skin) Var::gameSaveData.skippedProgressionRewards.emplace_back(*skin, true, false);
     ASSERT_FALSE(Var::gameSaveData.skippedProgressionRewards.empty());
     ServePerfectDrink();
-    StartLevelEnd();
-    TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
-    Screen().ContinueButton();
-    TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
+    RunToTheStrip();
     LevelUnlockProgression& strip = *Screen().levelUnlockProgression;
     ASSERT_TRUE(strip.unlockedItem);
     ASSERT_EQ(strip.unlockedItem->GetTypeOfUnlockable(), UnlockableType::Money);

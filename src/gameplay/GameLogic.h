@@ -11,11 +11,11 @@
 #include "data/Var.h"
 #include "gameplay/Customer.h"
 #include "gameplay/DecorationCollection.h"
+#include "gameplay/LuckyWheelStyle.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
-#include "progression/LuckyWheel.h"
 
 class GameLevel;
 class GameCocktail;
@@ -108,7 +108,7 @@ public:
     void ModifyCurrency(Var::CurrencyType currencyType, double amount);
 
     /// Opens the reward lucky wheel; it does nothing until the level-end sequences are built.
-    void OpenRewardLuckyWheel(CustomerType /*customerType*/, LuckyWheel::LuckyWheelStyle /*style*/) {}
+    void OpenRewardLuckyWheel(CustomerType /*customerType*/, LuckyWheelStyle /*style*/) {}
 
     /// Whether a random offer is due in this visit (also picks the offered skin).
     bool DecideRandomOffer();

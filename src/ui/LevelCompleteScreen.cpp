@@ -27,7 +27,6 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "progression/LevelUnlockProgression.h"
-#include "progression/LuckyWheel.h"
 #include "progression/RatingWidgets.h"
 #include "ui/CurrencyUI.h"
 #include "ui/GameUI.h"
@@ -358,8 +357,8 @@ engine::Sequence LevelCompleteScreen::HandOffSequence() {
         if (strip && strip->IsLuckyWheelNow(true)) {
             Customer* customer = ServedCustomer();
             logic->OpenRewardLuckyWheel(customer ? customer->customerType : CustomerType::Normal,
-                                        strip->IsFirstLuckyWheel() ? LuckyWheel::LuckyWheelStyle::Normal1
-                                                                   : LuckyWheel::LuckyWheelStyle::Normal2);
+                                        strip->IsFirstLuckyWheel() ? LuckyWheelStyle::Normal1
+                                                                   : LuckyWheelStyle::Normal2);
             PlayCatalogueSound(&ResourceManager::Sounds::wheelSpinClaimReward);
         } else {
             logic->RestartScene(0.75f);

@@ -12,6 +12,7 @@
 #include "gameplay/CharacterSoundTrigger.h"
 #include "gameplay/GameSceneFixture.h"
 #include "gameplay/StreamEffect.h"
+#include "gameplay/Templating.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "progression/LevelUnlockProgression.h"
@@ -225,6 +226,42 @@ TEST_F(LevelCompleteFlowTest, ASpoiledDrinkIsYuckAndStillPaysTheMatchedExtras) {
     EXPECT_TRUE(Served().pukeEffect->gameObject().activeSelf());
     const auto& yuck = The::resources->phrases.yuckPhrases;
     EXPECT_NE(std::find(yuck.begin(), yuck.end(), Screen().clientPhraseText->text), yuck.end());
+}
+
+TEST_F(LevelCompleteFlowTest, TheCustomerDrinksItsCopyAlongTheSmoothCurve) {
+    LoadAtLevel(4);
+    ServePerfectDrink();
+    // Served in a glass with a straw.
+    JuiceGlass* strawGlass = nullptr;
+    for (const auto& glass : The::resources->juiceGlasses)
+        if (glass && glass->drinkingStraw) strawGlass = glass.Get();
+    ASSERT_TRUE(strawGlass);
+    JuiceGlass* served = InstantiateTemplate(strawGlass, {}, engine::Quaternion::identity(), nullptr);
+    ASSERT_TRUE(served);
+    served->selfTemplate = strawGlass;
+    served->CopyFrom(Glass());
+    GameLogic::completedGlasses = {served};
+    Logic().SetGameState(State::LevelComplete, false);
+    JuiceGlass& copy = *Screen().createdGlass.Get();
+    EXPECT_NE(&copy, &Glass());
+    EXPECT_EQ(copy.transform().parent(), Served().glassPoint);
+    EXPECT_FLOAT_EQ(copy.fillAmount, 1.0f);
+    engine::SceneObject* straw = copy.drinkingStraw.Get();
+    ASSERT_TRUE(straw);
+    EXPECT_TRUE(straw->activeSelf());
+    const engine::Vector3 strawTop = straw->transform().localPosition();
+
+    const float start = engine::Time::time();
+    Served().DrinkGlass(2.2f);
+    EXPECT_TRUE(Served().drinking);
+    EXPECT_FLOAT_EQ(Logic().fillBeforeDrink, 1.0f);  // the clean glass's fill, taken as drinking starts
+    Tick(132);                                       // half the drink time
+    EXPECT_NEAR(copy.fillAmount, 0.5f, 0.02f);
+    TickUntil([&] { return !Served().drinking; }, 400);
+    EXPECT_NEAR(engine::Time::time() - start, 2.2f, 0.03f);
+    EXPECT_FLOAT_EQ(copy.fillAmount, 0.0f);
+    EXPECT_NEAR(strawTop.y - straw->transform().localPosition().y, 0.3f, 1e-4f);
+    EXPECT_EQ(Served().animator->speed, 1.0f);
 }
 
 TEST_F(LevelCompleteFlowTest, AStarPastTheThirdIsIgnored) {

@@ -11,12 +11,6 @@
 /// Plays a customer's voice; its operations are the targets of the animations' events.
 class CharacterSoundTrigger : public engine::Component {
 public:
-    /// Answers whether the page of that name is open; set by the UI root (gameplay does not
-    /// reach the pages itself). Unset: no page counts as open.
-    static inline bool (*isScreenOpen)(const std::string& screenName) = nullptr;
-    /// Tells the pages that a customer has arrived at its spot (the bar screen's glass holder,
-    /// the random-offer buttons); set by the UI root. Unset: nothing is told.
-    static inline void (*customerArrived)(Customer& customer) = nullptr;
 
     ResourceManager::VoiceGroup voiceGroup;
     float charPitch = 1;

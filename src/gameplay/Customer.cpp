@@ -14,6 +14,7 @@
 #include "gameplay/DecorationCollection.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/StreamEffect.h"
 #include "gameplay/Templating.h"
 #include "gameplay/World.h"
@@ -91,14 +92,15 @@ void CharacterSoundTrigger::PlayGreeting() {
     GameLogic* logic = The::gameLogic.Get();
     World* world = The::world.Get();
     if (!logic || logic->currentGameState != GameLogic::GameState::MainMenu) return;
-    if (!isScreenOpen || !isScreenOpen("MainMenu")) return;
+    PlayView* view = The::playView.Get();
+    if (!view || !view->IsScreenOpen("MainMenu")) return;
     if (!world || !customerParent || world->customer.Get() != customerParent.Get()) return;
     Play(voiceGroup.greetVoice);
 }
 
 void CharacterSoundTrigger::PlayOffer() {
     if (!customerParent || !customerParent->isRandomOfferCharacter) return;
-    if (isScreenOpen && isScreenOpen("RewardScreen")) return;
+    if (PlayView* view = The::playView.Get(); view && view->IsScreenOpen("RewardScreen")) return;
     Play(voiceGroup.offerVoice);
 }
 
@@ -241,7 +243,7 @@ engine::Sequence Customer::ComeInSequence(Vector3 from, float startYaw, bool use
     if (lineIdleIndex > 0) LineIdle(lineIdleIndex);
     else SetAnimatorTrigger(isRandomOfferCharacter ? STAND_PLATE_TRIGGER : STAND_TRIGGER);
     TurnToDirection(spawnEulers.y, useLocalRotation);
-    if (CharacterSoundTrigger::customerArrived) CharacterSoundTrigger::customerArrived(*this);
+    if (PlayView* view = The::playView.Get()) view->CustomerArrived(*this);
 }
 
 engine::Sequence Customer::WalkSequence(Vector3 target, bool haveGlass, bool keepFacing, float endYaw) {
@@ -297,8 +299,7 @@ engine::Sequence Customer::ComeInBarSequence(Vector3 toPosition) {
 // Turning
 
 void Customer::TurnToDirection(float yaw, bool useLocalRotation) {
-    if (turnRoutine_) StopCoroutine(turnRoutine_);
-    turnRoutine_ = StartCoroutine(TurnSequence(yaw, useLocalRotation));
+    turn_.Run(TurnSequence(yaw, useLocalRotation));
 }
 
 void Customer::SetDirection(float yaw, bool useLocalRotation) {

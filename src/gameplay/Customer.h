@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 
 class ObjectRandomizer;
 class StreamEffect;
@@ -123,5 +124,5 @@ private:
     engine::Sequence GoAwaySequence(bool haveGlass);
     engine::Sequence PukeSequence();
     void SetAnimatorTrigger(int id);
-    engine::Coroutine turnRoutine_;
+    engine::SequenceSlot turn_{*this};
 };

@@ -3,7 +3,6 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
-#include "gameplay/CharacterSoundTrigger.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLogic.h"
@@ -38,16 +37,6 @@ void SwitchMusic(engine::AudioSource* (*pick)(World&), float volume) {
 
 void GameUI::Awake() {
     The::gameUI = this;
-    // The customers' voices ask whether a page is open (greetings on the main menu only).
-    CharacterSoundTrigger::isScreenOpen = [](const std::string& name) { return MenuScreen::IsOpen(name); };
-    CharacterSoundTrigger::customerArrived = [](Customer& customer) {
-        for (const auto& screen : MenuScreen::screens) {
-            if (auto* bar = dynamic_cast<BarUpgradeScreen*>(screen.Get()); bar && bar->glassHolder)
-                bar->glassHolder->SetActive(true);
-            if (auto* offer = dynamic_cast<RandomOfferScreen*>(screen.Get()); offer && customer.isRandomOfferCharacter)
-                offer->ShowRandomOfferButtons();
-        }
-    };
     SetupMenus();
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
     if (hud) hud->gameObject().SetActive(true);
@@ -246,4 +235,12 @@ void GameUI::HideTransition() {
 engine::Sequence GameUI::HideTransitionSequence() {
     co_yield engine::WaitForSeconds{0.5f};
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
+}
+
+bool GameUI::IsScreenOpen(const std::string& screenName) const { return MenuScreen::IsOpen(screenName); }
+
+void GameUI::CustomerArrived(Customer& customer) {
+    if (auto* bar = MenuScreen::FindMenuScreen<BarUpgradeScreen>(); bar && bar->glassHolder) bar->glassHolder->SetActive(true);
+    if (auto* offer = MenuScreen::FindMenuScreen<RandomOfferScreen>(); offer && customer.isRandomOfferCharacter)
+        offer->ShowRandomOfferButtons();
 }

@@ -68,14 +68,6 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<Vegetable>>& li
 
 float Width(const engine::Ref<engine::RectTransform>& rect) { return rect ? rect->rect().width : 0.0f; }
 
-// The registered page of that kind, or null when none is.
-template <class T>
-T* FindScreen() {
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
-    return nullptr;
-}
-
 // Seconds the coin flight of an award waits before the flow moves on.
 float CoinWaitSeconds(int amount) { return static_cast<float>(std::clamp(amount, 0, MAX_COINS)) * COIN_WAIT; }
 
@@ -370,7 +362,7 @@ engine::Sequence LevelCompleteScreen::HandOffSequence() {
         co_return;
     }
     // The cycle's reward item goes to the reward screen.
-    RewardScreen* rewardScreen = FindScreen<RewardScreen>();
+    RewardScreen* rewardScreen = MenuScreen::FindMenuScreen<RewardScreen>();
     if (world && rewardScreen) world->FadeBackground(rewardScreen->backgroundColor, 1, 1);
     Close(true);
     co_yield engine::WaitForSeconds{1};
@@ -573,8 +565,7 @@ engine::Sequence LevelCompleteScreen::MoneyCounting(float animTime, float delay)
 }
 
 void LevelCompleteScreen::RestartPop() {
-    if (popRoutine_) StopCoroutine(popRoutine_);
-    popRoutine_ = StartCoroutine(CurrencyPopAnimation(0.1f));
+    pop_.Run(CurrencyPopAnimation(0.1f));
 }
 
 engine::Sequence LevelCompleteScreen::CurrencyPopAnimation(float popValue) {
@@ -590,8 +581,8 @@ engine::Sequence LevelCompleteScreen::CurrencyPopAnimation(float popValue) {
         target.SetLocalScale(Vector3::Lerp(start, end, t));
         if (t < 1) co_yield nullptr;
     }
-    if (target.localScale().x > 1) popRoutine_ = StartCoroutine(CurrencyPopAnimation(0));
-    else popRoutine_ = {};
+    // Back to the rest size in a second pop; the slot now holds that one.
+    if (target.localScale().x > 1) pop_.Run(CurrencyPopAnimation(0));
 }
 
 void LevelCompleteScreen::ThrowCoin(Var::CurrencyType /*currencyType*/, engine::Transform* startPoint,

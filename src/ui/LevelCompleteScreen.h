@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/PelmoraSdk.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "progression/LevelRating.h"
 #include "ui/MenuScreen.h"
@@ -127,5 +128,5 @@ private:
     engine::Sequence CoinFlyToPointAnimation(engine::Transform* startPoint, engine::Transform* destination, float posZ,
                                              bool megaCoin);
     void RestartPop();
-    engine::Coroutine popRoutine_;
+    engine::SequenceSlot pop_{*this};
 };

@@ -240,7 +240,8 @@ engine::Sequence GameUI::HideTransitionSequence() {
 bool GameUI::IsScreenOpen(const std::string& screenName) const { return MenuScreen::IsOpen(screenName); }
 
 void GameUI::CustomerArrived(Customer& customer) {
-    if (auto* bar = MenuScreen::FindMenuScreen<BarUpgradeScreen>(); bar && bar->glassHolder) bar->glassHolder->SetActive(true);
+    if (auto* bar = MenuScreen::FindMenuScreen<BarUpgradeScreen>(); bar && bar->glassHolder)
+        bar->glassHolder->gameObject().SetActive(true);
     if (auto* offer = MenuScreen::FindMenuScreen<RandomOfferScreen>(); offer && customer.isRandomOfferCharacter)
         offer->ShowRandomOfferButtons();
 }

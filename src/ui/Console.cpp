@@ -504,7 +504,7 @@ void Console::RefreshCommandConsole() {
             underline->Refresh();
         }
     }
-    if (engine::RectTransform* panel = consoleHolder.Get()) panel->sizeDelta.y = height;
+    if (engine::RectTransform* panel = consoleHolder.Get()) panel->sizeDelta = engine::Vector2{panel->sizeDelta.value().x, height};
     LayOutLog();
 }
 

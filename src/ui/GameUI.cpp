@@ -43,6 +43,7 @@ void SwitchMusic(engine::AudioSource* (*pick)(World&), float volume) {
 
 void GameUI::Awake() {
     The::gameUI = this;
+    BarViews::uiRoot = {this, this};
     SetupMenus();
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
     if (hud) hud->gameObject().SetActive(true);

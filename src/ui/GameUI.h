@@ -8,6 +8,7 @@
 
 #include "foundation/QuorvelUI.h"
 #include "foundation/Vibration.h"
+#include "gameplay/BarViews.h"
 #include "gameplay/GameLogic.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
@@ -26,7 +27,7 @@
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
-class GameUI : public engine::Component {
+class GameUI : public engine::Component, public UpgradeTransitionView {
 public:
     static const int OPEN_GAME;
     static const int CLOSE_GAME;
@@ -61,6 +62,9 @@ public:
     // Begins after the visit builder and before the game controller, whose choice of the first
     // state may show the money counter that the root hides when the scene begins.
     int ExecutionOrder() const override { return -95; }
+
+    bool UpgradeTransition() const override { return upgradeTransition; }
+    void SetUpgradeTransition(bool value) override { upgradeTransition = value; }
 
     void SetupMenus();
     // Opens the page of the new state and switches the music.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/BarLayout.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
@@ -110,7 +111,7 @@ GameUI* BuildGameUi() {
 
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
-    AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
+    BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
     AddPage<GameOverScreen>("GameOverScreen", parent);
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
@@ -157,6 +158,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterBarUiTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

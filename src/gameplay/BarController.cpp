@@ -77,6 +77,17 @@ std::string BarIncome::FormatTimeLeft(std::int64_t seconds) {
     return text;
 }
 
+std::string BarIncome::TimeLeftText(std::int64_t nowTicks, std::int64_t lastCollected, std::int64_t gatherTime) {
+    constexpr std::int64_t second = engine::Clock::TICKS_PER_SECOND;
+    std::int64_t next = 0;
+    if (__builtin_add_overflow(lastCollected, gatherTime * second, &next)) next = std::numeric_limits<std::int64_t>::max();
+    next -= next % second;
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(next, nowTicks, &left)) left = next < nowTicks ? 0 : std::numeric_limits<std::int64_t>::max();
+    if (left < second) return {};
+    return FormatTimeLeft(left / second);
+}
+
 // ---------------------------------------------------------------- patterns and models
 
 void BackgroundPattern::Setup() {

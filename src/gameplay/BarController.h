@@ -58,6 +58,9 @@ public:
     static std::int64_t SecondsBetween(std::int64_t from, std::int64_t to);
     /// A time left as total minutes and seconds: "mm:ss" with the minutes not wrapping at an hour.
     static std::string FormatTimeLeft(std::int64_t seconds);
+    /// The time left to the next payout (the last collection plus one period, in whole seconds) as
+    /// FormatTimeLeft; empty when less than a second is left.
+    static std::string TimeLeftText(std::int64_t nowTicks, std::int64_t lastCollected, std::int64_t gatherTime);
 };
 
 /// The background pattern of one fixture level: the colour the scene is covered with and the

@@ -1,7 +1,9 @@
 // Customer characters: their type, voice and the looks authored in each template.
 #pragma once
 
+#include "platform/Animator.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 
 /// Kinds of customers; several rules depend on it (rotten blendables, decoys, music).
@@ -34,7 +36,16 @@ public:
     /// The facing the customer turns back to.
     engine::Vector3 spawnRotation{};
 
+    /// The active head's animator (chosen with the looks).
+    engine::Ref<engine::Animator> headAnimator;
+    /// True from the start of a walk-in until arrival.
+    bool moving = false;
+
     void SetSpawnRotation(engine::Vector3 eulerAngles) { spawnRotation = eulerAngles; }
+    /// Walks in from a point (does nothing until the customer's walk is built).
+    void ComeIn(engine::Vector3 /*fromPosition*/, bool /*useLocalRotation*/, float /*startRotation*/) {}
+    /// Puts the customer at a pose (does nothing until the customer's movement is built).
+    void ResetPositionAndRotation(engine::Vector3 /*position*/, engine::Vector3 /*eulers*/) {}
     /// Plays a waiting pose (the character's animations come with the customer work).
     void LineIdle(int /*index*/) {}
 };

@@ -96,7 +96,8 @@ void BuildUpgradeElement(engine::SceneObject& root) {
     text->gameObject().SetActive(false);
 
     // The collect button over a full period.
-    RectTransform* collect = ui::MakeRect("Collect", T(rect), {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120});
+    RectTransform* collect = ui::MakeRect("Collect", T(rect), {0.5f, 1}, {0.5f, 1}, {110, 110});
+    collect->SetAnchoredPosition({0, 150});
     ui::AddImage(*collect, "ui_coin", Color::white());
     collect->gameObject().AddComponent<engine::Button>()->onClick.AddListener([element] { element->CollectButton(); });
 

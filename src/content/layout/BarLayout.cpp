@@ -96,8 +96,7 @@ void BuildUpgradeElement(engine::SceneObject& root) {
     text->gameObject().SetActive(false);
 
     // The collect button over a full period.
-    RectTransform* collect = ui::MakeRect("Collect", T(rect), {0.5f, 1}, {0.5f, 1}, {110, 110});
-    collect->SetAnchoredPosition({0, 150});
+    RectTransform* collect = ui::MakeRect("Collect", T(rect), {1, 0.5f}, {1, 0.5f}, {100, 100});
     ui::AddImage(*collect, "ui_coin", Color::white());
     collect->gameObject().AddComponent<engine::Button>()->onClick.AddListener([element] { element->CollectButton(); });
 

@@ -318,3 +318,97 @@ TEST_F(BarSceneTest, TheCoverRisesInTheCountersPatternColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BarSceneTest, OnlyTheCheapestFixtureOffersTheAdvertOncePerCoolDown) {
+    StartInTheBar(NormalSave(100, R"({"m_keys": [], "m_values": []})"));
+    BarUpgradeScreen& screen = Screen();
+    struct Case {
+        const char* what;
+        const char* levels;  // counter, roof, three tables, plants
+        const char* cheapest;
+    } cases[] = {
+        {"the first table is cheapest", "110000", "Table1"},
+        {"the plants are cheapest", "111000", "Plants"},
+        {"everything at its top keeps the counter", "322221", "BarCounter"},
+        {"the counter is cheapest below its top", "020000", "BarCounter"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < Bar().upgradables.size(); ++i) Bar().upgradables[i]->level = c.levels[i] - '0';
+        screen.GetCheapestUpgradable();
+        EXPECT_EQ(Bar().cheapestUpgradable->gameObject().name, c.cheapest) << c.what;
+    }
+    // At its top the counter stays the pick only when nothing else can still be upgraded.
+    for (auto& fixture : Bar().upgradables) fixture->level = 0;
+    Fixture("BarCounter").level = 3;
+    screen.GetCheapestUpgradable();
+    EXPECT_EQ(Bar().cheapestUpgradable.Get(), &Fixture("Table1"));
+
+    // The advert offer: the cheapest fixture only, once the cool-down has passed.
+    for (std::size_t i = 0; i < Bar().upgradables.size(); ++i) Bar().upgradables[i]->level = "110000"[i] - '0';
+    screen.GetCheapestUpgradable();
+    ASSERT_EQ(Bar().cheapestUpgradable.Get(), &Fixture("Table1"));
+    const std::pair<std::int64_t, bool> lastAdverts[] = {
+        {0, true}, {T0 - 3599 * SECOND - 9 * SECOND / 10, false}, {T0 - 3600 * SECOND, true}};
+    for (const auto& [last, offered] : lastAdverts) {
+        Var::gameSaveData.lastUpgradeAdWatched = last;
+        for (auto& element : screen.upgradeUiElements) {
+            element->RefreshButton();
+            const bool cheapest = element->representingUpgradable.Get() == &Fixture("Table1");
+            EXPECT_EQ(element->adUpgradeButton->gameObject().activeSelf(), cheapest && offered)
+                << element->representingUpgradable->gameObject().name << " " << last;
+            if (!element->representingUpgradable->AtMaxLevel())
+                EXPECT_EQ(element->upgradeButton->gameObject().activeSelf(), !(cheapest && offered));
+        }
+    }
+    // A fixture at its top shows no icon, whatever the balance.
+    Var::gameSaveData.AddCurrency(Var::CurrencyType::Dollars, 1e6);
+    Fixture("Plants").level = 1;
+    Widget("Plants").RefreshButton();
+    EXPECT_FALSE(Widget("Plants").icon->gameObject().activeSelf());
+    EXPECT_EQ(Widget("Plants").upgradeCost->text, "0");
+}
+
+TEST_F(BarSceneTest, AnUpgradeWithNothingSelectedUpgradesTheWidgetsOwnFixture) {
+    const std::string hourAgo = std::to_string(T0 - 3600 * SECOND);
+    StartInTheBar(NormalSave(2000, R"({"m_keys": ["BarCounter"], "m_values": [{"level": 1, "lastCollected": )" + hourAgo +
+                                       "}]}"));
+    // A collection deselects whatever was selected.
+    Fixture("BarCounter").Select();
+    Widget("BarCounter").Collect(1);
+    ASSERT_FALSE(Bar().selectedUpgardable);
+    Screen().Upgrade(false);  // nothing selected, no fixture given: nothing happens
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    Widget("BarRoof").UpgradeCurrencyButton();
+    EXPECT_EQ(Fixture("BarRoof").level, 2);
+    EXPECT_EQ(SavedFixture("BarRoof")["level"], 2);
+    EXPECT_DOUBLE_EQ(Balance(), 2000 + 11 - 1200);
+}
+
+TEST_F(BarSceneTest, AnAdvertRewardAfterTheSceneIsGoneDoesNothing) {
+    StartInTheBar(NormalSave(0, R"({"m_keys": [], "m_values": []})"));
+    UpgradeUIElement& cheapest = Widget("Table1");
+    ASSERT_TRUE(cheapest.adUpgradeButton->gameObject().activeSelf());
+    cheapest.UpgradeAdButton();
+    The::gameLogic->RestartScene(0);
+    Tick(300);
+    EXPECT_EQ(SavedFixture("Table1")["level"], 0);
+    EXPECT_EQ(SavedFile()["lastUpgradeAdWatched"], 0);
+}
+
+TEST_F(BarSceneTest, AFirstUpgradeOnAnotherLevelStillUnlocksTheFixtures) {
+    // Two customers on day 0: the forced upgrade comes at overall level 2, the first of day 1.
+    ASSERT_TRUE(engine::File::WriteAllText(
+        folder / "remote_config.json", R"({"game_settings": {"dayCustomerRhythmList": "{\"Items\": [2,2,3,4]}"}})"));
+    StartInTheBar(R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})");
+    ASSERT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    Tap(*Widget("BarCounter").upgradeButton);
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
+    // The roof can now be picked through its widget.
+    Widget("BarRoof").SelectUpgradable(false);
+    EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarRoof"));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,8 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -112,6 +115,40 @@ TEST_F(BarFixtureTest, AGatherTimeOfZeroOrLessUsesTheDefaultWithOneWarning) {
     EXPECT_LE(log->Texts(engine::LogLevel::Warning).size(), 1u);
     engine::Pelmora::SetRemoteGameSettings(engine::Json{{"currencyGatherTime", 60}});
     EXPECT_EQ(BarIncome::GatherTime(), 60);
+}
+
+}  // namespace
+
+namespace {
+
+class BarPatronTest : public testsupport::EngineFixture {};
+
+TEST_F(BarPatronTest, UpgradedTablesSeatAtMostThreeAndNeverTheLast) {
+    int most = 0;
+    for (int seed = 0; seed < 40; ++seed) {
+        engine::Random::InitState(seed);
+        engine::SceneObject* root = Make("Bar");
+        root->SetActive(false);
+        auto* patrons = root->AddComponent<BarCharacterController>();
+        for (int k = 0; k < 5; ++k) {
+            auto* table = Make("Table" + std::to_string(k), &root->transform())->AddComponent<Upgradable>();
+            table->level = k == 1 ? 1 : 2;  // the second table is not upgraded enough
+            patrons->tableSlot.emplace_back(table);
+            patrons->barCharacter.emplace_back(Make("Patron" + std::to_string(k), &root->transform()));
+        }
+        root->SetActive(true);
+        Tick();
+        int seated = 0;
+        for (int k = 0; k < 5; ++k) seated += patrons->barCharacter[static_cast<size_t>(k)]->activeSelf() ? 1 : 0;
+        EXPECT_LE(seated, 3) << seed;
+        most = std::max(most, seated);
+        EXPECT_EQ(seated, patrons->counter) << seed;
+        EXPECT_FALSE(patrons->barCharacter[1]->activeSelf()) << seed;
+        EXPECT_FALSE(patrons->barCharacter[4]->activeSelf()) << seed;
+        engine::Destroy(root);
+        Tick();
+    }
+    EXPECT_EQ(most, 3);  // three upgraded tables before the last: some draws fill them all
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "gameplay/BarController.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/TableSkin.h"
+#include "data/ResourceManager.h"
 #include "gameplay/World.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -232,9 +234,12 @@ TEST_F(BarSceneTest, TheTutorialForcesTheCountersFirstUpgrade) {
     EXPECT_EQ(SavedFile()["currency"][0]["amount"], 30);
     EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
     EXPECT_FALSE(Screen().continueButton->gameObject().activeSelf());
-    // Tables cannot be picked during the tutorial.
+    // Tables cannot be picked during the tutorial; the counter picked twice is picked no more.
     Fixture("Plants").Select();
     EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    Fixture("BarCounter").Select();
+    EXPECT_FALSE(Bar().selectedUpgardable);
+    Fixture("BarCounter").Select();
     Tap(*Widget("BarCounter").upgradeButton);
     EXPECT_EQ(Fixture("BarCounter").level, 1);
     EXPECT_DOUBLE_EQ(Balance(), 30);
@@ -308,6 +313,17 @@ TEST_F(BarSceneTest, TheCoverRisesInTheCountersPatternColour) {
     Tick(130);
     EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat(World::SET_COLOR_AMOUNT_ID), 0);
     EXPECT_EQ(Fixture("BarCounter").backgroundPattern->material->color().a, 0);
+
+    // A fade of no duration lands at once.
+    world.FadeBackground(engine::Color{1, 0, 0, 1}, 0.5f, 0);
+    EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat(World::SET_COLOR_AMOUNT_ID), 0.5f);
+
+    // The dusk table palette gives the bar the dusk materials.
+    const auto dusk = The::resources->materials.envDuskMaterial;
+    The::world->table->currentPaletteType = TableSkin::PaletteType::Dusk;
+    Fixture("Table1").Setup(true);
+    ASSERT_FALSE(Fixture("Table1").barEnvSkin->renderers.empty());
+    for (auto& renderer : Fixture("Table1").barEnvSkin->renderers) EXPECT_EQ(renderer->sharedMaterial(), dusk);
 
     // Without a pattern on the counter the cover keeps the colour on screen.
     Fixture("BarCounter").backgroundPattern = nullptr;

@@ -59,7 +59,9 @@ protected:
 
     // The real start-up from a prepared save (none for an empty string), until the state is chosen.
     void StartWith(const std::string& save) {
-        if (!save.empty()) ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json", save));
+        if (!save.empty()) {
+            ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json", save));
+        }
         PelmoraApp::init();
         content::RegisterScenes(content::LoadShippedContent());
         engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
@@ -93,6 +95,11 @@ protected:
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i] == name) return file["savedUpgradableDictionary"]["m_values"][i];
         return nullptr;
+    }
+    void ExpectSaved(const std::string& name, int level, std::int64_t lastCollected) {
+        const engine::Json saved = SavedFixture(name);
+        EXPECT_EQ(saved["level"], level) << name;
+        EXPECT_EQ(saved["lastCollected"], lastCollected) << name;
     }
     double Balance() { return Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars); }
 
@@ -159,10 +166,13 @@ TEST_F(BarSceneTest, PreparedSavesReachTheirStateAndSaveTheirFixtures) {
         for (auto& fixture : Bar().upgradables) {
             const engine::Json saved = SavedFixture(fixture->gameObject().name);
             ASSERT_FALSE(saved.is_null()) << fixture->gameObject().name;
-            if (c.save.empty()) EXPECT_EQ(saved["lastCollected"], T0);
+            if (c.save.empty()) {
+                EXPECT_EQ(saved["lastCollected"], T0);
+            }
         }
-        if (std::string(c.what).find("first upgrade made") != std::string::npos)
-            EXPECT_EQ(SavedFixture("BarCounter"), (engine::Json{{"level", 1}, {"lastCollected", T0}}));
+        if (std::string(c.what).find("first upgrade made") != std::string::npos) {
+            ExpectSaved("BarCounter", 1, T0);
+        }
         if (std::string(c.what).find("out of range") != std::string::npos) {
             EXPECT_EQ(SavedFixture("BarCounter")["level"], 99);
             EXPECT_EQ(Fixture("BarCounter").lastTimeCollected, hourAgo);
@@ -244,7 +254,7 @@ TEST_F(BarSceneTest, TheTutorialForcesTheCountersFirstUpgrade) {
     EXPECT_EQ(Fixture("BarCounter").level, 1);
     EXPECT_DOUBLE_EQ(Balance(), 30);
     EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
-    EXPECT_EQ(SavedFixture("BarCounter"), (engine::Json{{"level", 1}, {"lastCollected", T0}}));
+    ExpectSaved("BarCounter", 1, T0);
     Tick(130);  // the exit lock lets the continue button back after a second
     EXPECT_TRUE(Screen().continueButton->gameObject().activeSelf());
 }
@@ -374,8 +384,9 @@ TEST_F(BarSceneTest, OnlyTheCheapestFixtureOffersTheAdvertOncePerCoolDown) {
             const bool cheapest = element->representingUpgradable.Get() == &Fixture("Table1");
             EXPECT_EQ(element->adUpgradeButton->gameObject().activeSelf(), cheapest && offered)
                 << element->representingUpgradable->gameObject().name << " " << last;
-            if (!element->representingUpgradable->AtMaxLevel())
+            if (!element->representingUpgradable->AtMaxLevel()) {
                 EXPECT_EQ(element->upgradeButton->gameObject().activeSelf(), !(cheapest && offered));
+            }
         }
     }
     // A fixture at its top shows no icon, whatever the balance.

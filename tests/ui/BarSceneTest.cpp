@@ -439,3 +439,28 @@ TEST_F(BarSceneTest, AFirstUpgradeOnAnotherLevelStillUnlocksTheFixtures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BarSceneTest, ContinueReturnsToTheMainMenuInGameView) {
+    StartInTheBar(NormalSave(0, R"({"m_keys": [], "m_values": []})"));
+    // Shown 2.5 s after the open, with the pulse last set.
+    EXPECT_FALSE(Screen().continueButton->gameObject().activeSelf());
+    Tick(310);
+    ASSERT_TRUE(Screen().continueButton->gameObject().activeSelf());
+    EXPECT_EQ(Screen().dayText->text, "DAY 3");
+    EXPECT_EQ(Bar().mode, BarController::BarMode::Upgrade);
+    Tap(*Screen().continueButton);
+    EXPECT_FALSE(Screen().continueButton->gameObject().activeSelf());
+    Tick(80);
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::BarUpgrade);
+    Tick(12);  // 0.75 s after the tap: back in the game view, main menu state
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
+    EXPECT_EQ(Bar().mode, BarController::BarMode::Game);
+    EXPECT_TRUE(The::gameUI->upgradeTransition);
+    Tick(30);  // and 0.2 s later the snap flag is cleared again
+    EXPECT_FALSE(The::gameUI->upgradeTransition);
+    for (auto& customer : The::world->customers) EXPECT_TRUE(customer->gameObject().activeSelf());
+}
+
+}  // namespace

@@ -244,6 +244,7 @@ TEST_F(BarSceneTest, TheTutorialForcesTheCountersFirstUpgrade) {
     EXPECT_EQ(SavedFile()["currency"][0]["amount"], 30);
     EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
     EXPECT_FALSE(Screen().continueButton->gameObject().activeSelf());
+    EXPECT_EQ(Screen().dayText->text, "DAY 2");
     // Tables cannot be picked during the tutorial; the counter picked twice is picked no more.
     Fixture("Plants").Select();
     EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
@@ -461,6 +462,29 @@ TEST_F(BarSceneTest, ContinueReturnsToTheMainMenuInGameView) {
     Tick(30);  // and 0.2 s later the snap flag is cleared again
     EXPECT_FALSE(The::gameUI->upgradeTransition);
     for (auto& customer : The::world->customers) EXPECT_TRUE(customer->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarSceneTest, AnAdvertUpgradeRecordsTheTimeAndCostsNothing) {
+    StartInTheBar(NormalSave(40, R"({"m_keys": [], "m_values": []})"));
+    UpgradeUIElement& table = Widget("Table1");
+    ASSERT_TRUE(table.adUpgradeButton->gameObject().activeSelf());
+    // Opening picks the cheapest fixture with its advert offer.
+    ASSERT_EQ(Bar().selectedUpgardable.Get(), &Fixture("Table1"));
+    Tick(10);
+    Tap(*table.adUpgradeButton);
+    EXPECT_EQ(Fixture("Table1").level, 0);  // the reward comes when the advert closes
+    Tick(150);
+    EXPECT_EQ(Fixture("Table1").level, 1);
+    EXPECT_DOUBLE_EQ(Balance(), 40);
+    EXPECT_EQ(SavedFile()["lastUpgradeAdWatched"], T0);
+    // The first purchase starts the table's income period.
+    ExpectSaved("Table1", 1, T0);
+    // The cool-down now holds the advert back everywhere.
+    for (auto& element : Screen().upgradeUiElements) EXPECT_FALSE(element->adUpgradeButton->gameObject().activeSelf());
 }
 
 }  // namespace

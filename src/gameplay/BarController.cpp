@@ -208,13 +208,13 @@ void Upgradable::Select() {
     if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->SetContinueButtonAnimationStatus(false);
     bar->selectedUpgardable = this;
     ShowHighlight(true);
-    if (UpgradeSlotView* widget = representingUIElement()) widget->Select();
+    if (UpgradeSlotView* widget = representingUIElement.Get()) widget->Select();
 }
 
 void Upgradable::Deselect(bool changePlayButtonAnimationStatus) {
     if (BarController* bar = Bar()) bar->selectedUpgardable = nullptr;
     ShowHighlight(false);
-    if (UpgradeSlotView* widget = representingUIElement()) widget->Deselect();
+    if (UpgradeSlotView* widget = representingUIElement.Get()) widget->Deselect();
     if (changePlayButtonAnimationStatus)
         if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->SetContinueButtonAnimationStatus(true);
 }
@@ -320,7 +320,7 @@ engine::Sequence BarController::ZoomOutSequence() {
     Var::gameSaveData.Save();
     for (auto& fixture : upgradables)
         if (fixture)
-            if (UpgradeSlotView* widget = fixture->representingUIElement()) widget->RefreshPositions();
+            if (UpgradeSlotView* widget = fixture->representingUIElement.Get()) widget->RefreshPositions();
     co_yield nullptr;
     if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->OpenBarUpgradeScreen();
 }

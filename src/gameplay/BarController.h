@@ -116,8 +116,7 @@ public:
     engine::Color gizmoColor{0, 0.75f, 0, 0.7f};
 
     /// The fixture's widget; set by the widget itself.
-    UpgradeSlotView* representingUIElement() const { return representingUIElement_.Get(); }
-    void SetRepresentingUIElement(ViewHandle<UpgradeSlotView> view) { representingUIElement_ = std::move(view); }
+    engine::Ref<UpgradeSlotView> representingUIElement;
 
     /// Rebuilds the model of the current level (and deselects when asked).
     void Setup(bool deselect);
@@ -140,7 +139,6 @@ public:
 
 private:
     void ShowHighlight(bool shown);
-    ViewHandle<UpgradeSlotView> representingUIElement_;
 };
 
 /// The bar template's root component.

@@ -2,6 +2,7 @@
 // itself over when it is created, so the gameplay never includes the UI.
 #pragma once
 
+#include "platform/Component.h"
 #include "platform/Object.h"
 
 /// The UI root's camera-snap flag: while set, camera moves snap instead of gliding.
@@ -25,9 +26,8 @@ public:
 };
 
 /// The widget over one fixture.
-class UpgradeSlotView {
+class UpgradeSlotView : public engine::Component {
 public:
-    virtual ~UpgradeSlotView() = default;
     /// The fixture was tapped and selected.
     virtual void Select() = 0;
     /// The fixture was deselected.

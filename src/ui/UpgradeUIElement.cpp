@@ -86,7 +86,7 @@ bool UpgradeUIElement::IconShowsUpgrade() const {
 bool UpgradeUIElement::Setup(Upgradable* upgradable, BarUpgradeScreen* screen) {
     representingUpgradable = upgradable;
     upgradeScreen = screen;
-    if (upgradable) upgradable->SetRepresentingUIElement({this, this});
+    if (upgradable) upgradable->representingUIElement = this;
     RefreshPositions();
     return RefreshButton();
 }

@@ -20,7 +20,7 @@ class BarUpgradeScreen;
 class Upgradable;
 class WatchAdButton;
 
-class UpgradeUIElement : public engine::Component, public UpgradeSlotView {
+class UpgradeUIElement : public UpgradeSlotView {
 public:
     /// The look of the coin button when the player can pay and when not.
     struct UpgradeButtonData {

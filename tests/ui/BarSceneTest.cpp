@@ -488,3 +488,22 @@ TEST_F(BarSceneTest, AnAdvertUpgradeRecordsTheTimeAndCostsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BarSceneTest, TheFirstDaysPromptUpgradesTheCounterWithNothingSelected) {
+    StartInTheBar(R"({"saveVersion": "0.4", "currency": [{"currencyType": 0, "amount": 200}]})");
+    UpgradeUIElement& counter = Widget("BarCounter");
+    // Shown without a selection, pulsing since the player can pay; the tables stay hidden.
+    ASSERT_FALSE(Bar().selectedUpgardable);
+    EXPECT_TRUE(counter.upgradeButtonsContent->activeSelf());
+    EXPECT_FALSE(Fixture("Table1").gameObject().activeSelf());
+    Tick(10);
+    Tap(*counter.upgradeButton);
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_DOUBLE_EQ(Balance(), 50);
+    EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
+    ExpectSaved("BarCounter", 1, T0);
+}
+
+}  // namespace

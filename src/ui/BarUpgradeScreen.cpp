@@ -303,7 +303,8 @@ void BarUpgradeScreen::FirstEntranceCoinSButton() {
     Var::gameSaveData.barTutorial = false;
     Var::gameSaveData.Save();
     SetActive(firstEntranceCoinButton, false);
-    Collect(PelmoraGameConfig::Current().barFirstEntranceCoins,
+    // A remote value below zero would take money away: it pays nothing instead.
+    Collect(std::max(PelmoraGameConfig::Current().barFirstEntranceCoins, 0),
             firstEntranceCoinButton ? &firstEntranceCoinButton->transform() : &transform());
     for (auto& element : upgradeUiElements)
         if (element) element->RefreshButton();

@@ -507,3 +507,22 @@ TEST_F(BarSceneTest, TheFirstDaysPromptUpgradesTheCounterWithNothingSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BarSceneTest, TheFirstEntranceGiftEndsTheTutorialAndNeverTakesMoney) {
+    const std::pair<int, double> gifts[] = {{100, 110}, {-50, 10}};
+    for (const auto& [gift, balance] : gifts) {
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(engine::File::WriteAllText(folder / "remote_config.json",
+                                               R"({"game_settings": {"barFirstEntranceCoins": )" + std::to_string(gift) + "}}"));
+        StartInTheBar(R"({"saveVersion": "0.4", "currency": [{"currencyType": 0, "amount": 10}]})");
+        Screen().FirstEntranceCoinSButton();
+        EXPECT_DOUBLE_EQ(Balance(), balance) << gift;
+        EXPECT_EQ(SavedFile()["barTutorial"], false) << gift;
+        EXPECT_EQ(SavedFile()["currency"][0]["amount"], balance) << gift;
+    }
+}
+
+}  // namespace

@@ -13,10 +13,12 @@
 #include "foundation/ObjectExt.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/TableSkin.h"
 #include "gameplay/World.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 
@@ -44,12 +46,17 @@ std::int64_t BarIncome::SecondsBetween(std::int64_t from, std::int64_t to) {
     return difference / engine::Clock::TICKS_PER_SECOND;
 }
 
+namespace {
+// A broken remote gather time is reported once per run, not on every read.
+bool gatherTimeWarned = false;
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] { gatherTimeWarned = false; });
+}  // namespace
+
 std::int64_t BarIncome::GatherTime() {
     const std::int64_t configured = PelmoraGameConfig::Current().currencyGatherTime;
     if (configured > 0) return configured;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
+    if (!gatherTimeWarned) {
+        gatherTimeWarned = true;
         engine::Debug::LogWarning("currencyGatherTime is " + std::to_string(configured) + "; using " +
                                   std::to_string(DEFAULT_GATHER_TIME) + " seconds");
     }
@@ -205,7 +212,7 @@ void Upgradable::Select() {
         return;
     }
     if (Upgradable* previous = bar->selectedUpgardable.Get()) previous->Deselect(false);
-    if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->SetContinueButtonAnimationStatus(false);
+    if (PlayView* view = The::playView.Get()) view->SetContinueButtonAnimationStatus(false);
     bar->selectedUpgardable = this;
     ShowHighlight(true);
     if (UpgradeSlotView* widget = representingUIElement.Get()) widget->Select();
@@ -216,7 +223,7 @@ void Upgradable::Deselect(bool changePlayButtonAnimationStatus) {
     ShowHighlight(false);
     if (UpgradeSlotView* widget = representingUIElement.Get()) widget->Deselect();
     if (changePlayButtonAnimationStatus)
-        if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->SetContinueButtonAnimationStatus(true);
+        if (PlayView* view = The::playView.Get()) view->SetContinueButtonAnimationStatus(true);
 }
 
 bool Upgradable::Upgrade(bool deselect) {
@@ -312,7 +319,7 @@ void BarController::ZoomOut() { StartCoroutine(ZoomOutSequence()); }
 engine::Sequence BarController::ZoomOutSequence() {
     for (auto& table : tableSlots)
         if (table) table->gameObject().SetActive(true);
-    if (UpgradeTransitionView* ui = BarViews::uiRoot.Get()) ui->SetUpgradeTransition(false);
+    if (PlayView* view = The::playView.Get()) view->ClearUpgradeTransition();
     co_yield engine::WaitForSeconds{1};
     if (GameLogic* logic = The::gameLogic.Get()) logic->SetGameState(GameLogic::GameState::BarUpgrade, true);
     co_yield engine::WaitForSeconds{1};
@@ -322,7 +329,7 @@ engine::Sequence BarController::ZoomOutSequence() {
         if (fixture)
             if (UpgradeSlotView* widget = fixture->representingUIElement.Get()) widget->RefreshPositions();
     co_yield nullptr;
-    if (BarScreenView* screen = BarViews::upgradeScreen.Get()) screen->OpenBarUpgradeScreen();
+    if (PlayView* view = The::playView.Get()) view->OpenBarUpgrade();
 }
 
 // ---------------------------------------------------------------- patrons

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/BarViews.h"
+#include "gameplay/UpgradeSlotView.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"

@@ -2,7 +2,7 @@
 
 #include "data/The.h"
 #include "foundation/QuorvelMath.h"
-#include "gameplay/BarViews.h"
+#include "gameplay/PlayView.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -61,8 +61,8 @@ void GameCamera::GameStateChanged(GameLogic::GameState newState) {
     }
     currentOrientation = found->second;
     currentCameraGameState = newState;
-    const UpgradeTransitionView* ui = BarViews::uiRoot.Get();
-    if (ui && ui->UpgradeTransition()) {
+    const PlayView* view = The::playView.Get();
+    if (view && view->UpgradeTransition()) {
         SetOrientationImmediately(currentOrientation);
         return;
     }

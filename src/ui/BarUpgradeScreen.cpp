@@ -66,14 +66,7 @@ void RefreshCurrencyFromSave() {
 }
 }  // namespace
 
-void BarUpgradeScreen::Awake() {
-    MenuScreen::Awake();
-    BarViews::upgradeScreen = {this, this};
-}
-
 void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
-    // A page that was never shown has not run its creation step yet.
-    BarViews::upgradeScreen = {this, this};
     BarController* bar = Bar();
     World* world = The::world.Get();
     GameUI* ui = The::gameUI.Get();

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "gameplay/BarViews.h"
 #include "platform/Animator.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -18,7 +17,7 @@
 class Upgradable;
 class WatchAdButton;
 
-class BarUpgradeScreen : public MenuScreen, public BarScreenView {
+class BarUpgradeScreen : public MenuScreen {
 public:
     static const int IDLE_TRIGGER;
     static const int CAN_PULSATE_BOOL;
@@ -39,13 +38,11 @@ public:
     bool tutorialCustomerComingIn = false;
     engine::Coroutine disabledExitCoroutine;
 
-    void Awake() override;
     void Open(bool useAnimation, bool setPreviousMenu) override;
 
     /// Sets the bar's cheapest fixture that can still be upgraded.
     void GetCheapestUpgradable();
-    void SetContinueButtonAnimationStatus(bool canPulsate) override;
-    void OpenBarUpgradeScreen() override { Open(true, true); }
+    void SetContinueButtonAnimationStatus(bool canPulsate);
     /// Upgrades `fixture` (the calling widget's), or the bar's selected fixture when none is given;
     /// nothing when there is neither. Pays the price, or records the advert time.
     void Upgrade(bool forAd, Upgradable* fixture = nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/BarViews.h"
+#include "gameplay/UpgradeSlotView.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Math.h"

@@ -111,8 +111,8 @@ TEST_F(BarFixtureTest, AGatherTimeOfZeroOrLessUsesTheDefaultWithOneWarning) {
     EXPECT_EQ(BarIncome::GatherTime(), 3600);
     const BarIncome::Generated g = BarIncome::Calculate(10, 0, NOW, NOW - 3600 * SECOND, 0);
     EXPECT_DOUBLE_EQ(g.amount, 10);
-    // Warned at most once for the whole run (an earlier test may already have seen it).
-    EXPECT_LE(log->Texts(engine::LogLevel::Warning).size(), 1u);
+    // Warned once, not on every read.
+    EXPECT_EQ(log->Texts(engine::LogLevel::Warning).size(), 1u);
     engine::Pelmora::SetRemoteGameSettings(engine::Json{{"currencyGatherTime", 60}});
     EXPECT_EQ(BarIncome::GatherTime(), 60);
 }

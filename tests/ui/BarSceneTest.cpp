@@ -27,7 +27,6 @@
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
-#include "UiFixture.h"
 #include "ui/BarUpgradeScreen.h"
 #include "ui/GameUI.h"
 #include "ui/UpgradeUIElement.h"
@@ -42,8 +41,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        ResetGameProcessState();
-        engine::Pelmora::ResetForTests();
         engine::Clock::SetFixed(T0);
         input = std::make_shared<engine::ScriptedInput>();
         engine::Input::SetDriver(input);
@@ -52,9 +49,6 @@ protected:
         engine::Input::SetDriver(nullptr);
         EngineFixture::TearDown();
         engine::Clock::UseSystem();
-        engine::Input::Reset();
-        engine::Pelmora::ResetForTests();
-        ResetGameProcessState();
     }
 
     // The real start-up from a prepared save (none for an empty string), until the state is chosen.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/SceneOrder.h"
 #include "gameplay/UpgradeSlotView.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -195,5 +196,5 @@ public:
     void Awake() override;
     void Start() override;
     /// Seats the patrons after the bar has loaded the table levels.
-    int ExecutionOrder() const override { return 1; }
+    int ExecutionOrder() const override { return SceneOrder::BAR_PATRONS; }
 };

@@ -42,8 +42,7 @@ void GameCamera::RefreshCameraPosition() {
 }
 
 void GameCamera::SetOrientationImmediately(const CameraOrientation& pose) {
-    if (transition_) StopCoroutine(transition_);
-    transition_ = {};
+    transition_.Stop();
     transition = false;
     ApplyFieldOfView(pose.fieldOfView);
     distance = pose.distance;
@@ -66,8 +65,7 @@ void GameCamera::GameStateChanged(GameLogic::GameState newState) {
         SetOrientationImmediately(currentOrientation);
         return;
     }
-    if (transition_) StopCoroutine(transition_);
-    transition_ = StartCoroutine(TransitionSequence(currentOrientation));
+    transition_.Run(TransitionSequence(currentOrientation));
 }
 
 engine::Sequence GameCamera::TransitionSequence(CameraOrientation target) {
@@ -92,14 +90,13 @@ engine::Sequence GameCamera::TransitionSequence(CameraOrientation target) {
 }
 
 void GameCamera::Shake(float duration, float posPower, float rotPower) {
-    if (shake_) StopCoroutine(shake_);
-    shake_ = {};
+    shake_.Stop();
     if (duration <= 0) {
         shakeOffset = engine::Vector3::zero();
         shakeRot = engine::Vector3::zero();
         return;
     }
-    shake_ = StartCoroutine(ShakeSequence(duration, posPower, rotPower));
+    shake_.Run(ShakeSequence(duration, posPower, rotPower));
 }
 
 engine::Sequence GameCamera::ShakeSequence(float duration, float posPower, float rotPower) {

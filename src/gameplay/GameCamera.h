@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Rendering.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 
 /// One camera pose: the point looked at, the angles, the distance back from it and the view angle.
 struct CameraOrientation {
@@ -61,6 +62,6 @@ private:
     engine::Sequence ShakeSequence(float duration, float posPower, float rotPower);
     void ApplyFieldOfView(float fieldOfView);
     float FieldOfView() const;
-    engine::Coroutine transition_;
-    engine::Coroutine shake_;
+    engine::SequenceSlot transition_{*this};
+    engine::SequenceSlot shake_{*this};
 };

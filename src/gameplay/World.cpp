@@ -479,8 +479,7 @@ engine::Coroutine World::FadeIntoEnvironment(bool playSound) {
 engine::Coroutine World::FadeIntoBackgroundColor(bool closeImmediately) {
     const engine::Color cover = CoverColor(*this);
     if (closeImmediately) {
-        if (backgroundFade_) StopCoroutine(backgroundFade_);
-        backgroundFade_ = {};
+        backgroundFade_.Stop();
         SetBackgroundValues(cover, 1);
         return {};
     }
@@ -494,9 +493,7 @@ engine::Coroutine World::FadeBackground(float colorAmount, float duration) {
 }
 
 engine::Coroutine World::FadeBackground(engine::Color color, float colorAmount, float duration) {
-    if (backgroundFade_) StopCoroutine(backgroundFade_);
-    backgroundFade_ = StartCoroutine(FadeBackgroundSequence(color, colorAmount, duration));
-    return backgroundFade_;
+    return backgroundFade_.Run(FadeBackgroundSequence(color, colorAmount, duration));
 }
 
 engine::Sequence World::FadeBackgroundSequence(engine::Color color, float colorAmount, float duration) {

@@ -18,6 +18,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
+#include "platform/SequenceSlot.h"
 
 class BarController;
 class Customer;
@@ -126,7 +127,7 @@ private:
     int NextIdlePose();
     engine::Sequence FadeBackgroundSequence(engine::Color color, float colorAmount, float duration);
     engine::Sequence MusicTransition(engine::Ref<engine::AudioSource> target, float volume, float duration);
-    engine::Coroutine backgroundFade_;
+    engine::SequenceSlot backgroundFade_{*this};
     std::vector<int> idlePoses_;
     std::vector<engine::Ref<Customer>> queuedTemplates_;
 };

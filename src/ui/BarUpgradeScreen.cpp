@@ -278,8 +278,7 @@ engine::Sequence BarUpgradeScreen::CollectSequence(int amount) {
 }
 
 void BarUpgradeScreen::DisableExitCoroutine(float delay) {
-    if (disabledExitCoroutine) StopCoroutine(disabledExitCoroutine);
-    disabledExitCoroutine = StartCoroutine(DisableExitSequence(delay));
+    disabledExitCoroutine.Run(DisableExitSequence(delay));
 }
 
 engine::Sequence BarUpgradeScreen::DisableExitSequence(float delay) {
@@ -289,7 +288,6 @@ engine::Sequence BarUpgradeScreen::DisableExitSequence(float delay) {
     SetActive(continueButton, true);
     SetContinueButtonAnimationStatus(true);
     SetActive(settingsButton, true);
-    disabledExitCoroutine = {};
 }
 
 void BarUpgradeScreen::FirstEntranceCoinSButton() {
@@ -381,11 +379,7 @@ void BarUpgradeScreen::InventoryButton() {
 
 void BarUpgradeScreen::SettingsButton() {
     Click();
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* options = dynamic_cast<OptionsScreen*>(ref.Get())) {
-            MenuScreen::Open(options, true);
-            return;
-        }
+    if (auto* options = MenuScreen::FindMenuScreen<OptionsScreen>()) MenuScreen::Open(options, true);
 }
 
 void BarUpgradeScreen::CollectButtonStatus(bool /*collectReady*/) { SetContinueButtonAnimationStatus(true); }

@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "ui/MenuScreen.h"
 #include "ui/UpgradeUIElement.h"
@@ -36,7 +37,7 @@ public:
     bool setupCompleted = false;
     bool continueButtonState = true;
     bool tutorialCustomerComingIn = false;
-    engine::Coroutine disabledExitCoroutine;
+    engine::SequenceSlot disabledExitCoroutine{*this};
 
     void Open(bool useAnimation, bool setPreviousMenu) override;
 

@@ -224,8 +224,7 @@ void UpgradeUIElement::StopTimerLoopCoroutine() {
 void UpgradeUIElement::Select() {
     RefreshButton();
     if (Var::gameSaveData.barFirstUpgradeMade) {
-        if (hideSequnce) StopCoroutine(hideSequnce);
-        hideSequnce = StartCoroutine(HideIconSequence());
+        hideSequnce.Run(HideIconSequence());
     } else if (iconAnimator) {
         iconAnimator->SetTrigger(EMPTY_TRIGGER);
     }
@@ -237,13 +236,11 @@ engine::Sequence UpgradeUIElement::HideIconSequence() {
     if (iconAnimator) iconAnimator->SetTrigger(HIDE_TRIGGER);
     co_yield engine::WaitForSeconds{ICON_HIDE_TIME};
     ShowIcon(false);
-    hideSequnce = {};
 }
 
 void UpgradeUIElement::Deselect() {
-    if (hideSequnce) {
-        StopCoroutine(hideSequnce);
-        hideSequnce = {};
+    if (hideSequnce.IsRunning()) {
+        hideSequnce.Stop();
         ShowIcon(false);
     }
     ShowIcon(upgradeAvailable);

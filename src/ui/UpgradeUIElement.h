@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class BarUpgradeScreen;
@@ -67,7 +68,7 @@ public:
     bool advancedProgress = false;
     engine::Ref<BarUpgradeScreen> upgradeScreen;
     engine::Coroutine generateLoop;
-    engine::Coroutine hideSequnce;
+    engine::SequenceSlot hideSequnce{*this};
 
     /// Links the widget and the fixture both ways, places and refreshes it.
     bool Setup(Upgradable* upgradable, BarUpgradeScreen* screen);

@@ -4,6 +4,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
+#include "content/layout/LevelCompleteLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -23,6 +24,7 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
@@ -113,10 +115,11 @@ GameUI* BuildGameUi() {
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
-    AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
-    AddPage<GameOverScreen>("GameOverScreen", parent);
+    BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
+    BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
+    AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
     AddPage<OptionsScreen>("OptionsScreen", parent);
@@ -162,6 +165,7 @@ GameUI* BuildGameUi() {
 
 void RegisterGameUiTemplates() {
     RegisterBarUiTemplates();
+    RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

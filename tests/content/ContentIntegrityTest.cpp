@@ -311,6 +311,10 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"catalogue.json", "\"customer\": \"CustomerBen\"", "\"customer\": \"CustomerBenn\"",
          "catalogue.json: bar.patrons[0].customer: names an unknown customer \"CustomerBenn\""},
         {"catalogue.json", "\"Gameplay\": {", "\"Gameplai\": {", "catalogue.json: camera.poses.Gameplai: is not a game state"},
+        // A customer that cannot walk would never reach the bar.
+        {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": 0", "customers.json: customers[6].walkSpeed: must be above 0"},
+        {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": -2", "customers.json: customers[6].walkSpeed: must be above 0"},
+        {"customers.json", "\"looks\": \"witch\"", "\"looks\": \"wizard\"", "customers.json: customers[6].looks: names an unknown look set"},
         // Unsigned numbers past the int range once wrapped round to negative prices.
         {"skins.json", "\"price\": 0,", "\"price\": 18446744071562067968,", "skins.json: blenders[0].price: number out of range"},
         {"skins.json", "\"price\": 0,", "\"price\": 18446744073709551615,", "skins.json: blenders[0].price: number out of range"},

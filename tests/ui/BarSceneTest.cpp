@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "data/Var.h"
 #include "foundation/WatchAdButton.h"
 #include "gameplay/BarController.h"
+#include "gameplay/Customer.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/TableSkin.h"
@@ -455,7 +457,13 @@ TEST_F(BarSceneTest, ContinueReturnsToTheMainMenuInGameView) {
     EXPECT_TRUE(The::gameUI->upgradeTransition);
     Tick(30);  // and 0.2 s later the snap flag is cleared again
     EXPECT_FALSE(The::gameUI->upgradeTransition);
-    for (auto& customer : The::world->customers) EXPECT_TRUE(customer->gameObject().activeSelf());
+    const auto& points = Bar().customerGameViewPoints;
+    for (std::size_t i = 0; i < The::world->customers.size(); ++i) {
+        Customer* customer = The::world->customers[i].Get();
+        EXPECT_TRUE(customer->gameObject().activeSelf());
+        // Back at its game view point; a queue longer than the points shares the last.
+        EXPECT_EQ(customer->transform().position(), points[std::min(i, points.size() - 1)]->position()) << i;
+    }
 }
 
 }  // namespace

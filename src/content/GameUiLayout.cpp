@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/BarLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -113,7 +114,7 @@ GameUI* BuildGameUi() {
 
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
-    AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
+    BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
@@ -163,6 +164,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterBarUiTemplates();
     RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();

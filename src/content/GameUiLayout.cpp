@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/BarLayout.h"
 #include "content/layout/DebugLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
 #include "data/The.h"
@@ -114,7 +115,7 @@ GameUI* BuildGameUi() {
 
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
-    AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
+    BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
@@ -166,6 +167,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterBarUiTemplates();
     RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();

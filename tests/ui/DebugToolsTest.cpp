@@ -156,3 +156,32 @@ TEST_F(DebugToolsTest, ToggleFpsShowsTheConsoleCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DebugToolsTest, EachPatternButtonVibratesAndTheRestDoNot) {
+    VibrationTest* test = Find<VibrationTest>();
+    ASSERT_NE(test, nullptr);
+    Vibration::enabled = true;
+    struct Case {
+        const char* name;
+        void (VibrationTest::*handler)();
+        bool vibrates;
+    };
+    const Case cases[] = {
+        {"basic", &VibrationTest::VibrationBasic, true},      {"select", &VibrationTest::VibrationSelect, true},
+        {"success", &VibrationTest::VibrationSuccess, true},  {"warning", &VibrationTest::VibrationWarning, true},
+        {"failure", &VibrationTest::VibrationFailure, true},  {"light", &VibrationTest::VibrationLight, true},
+        {"medium", &VibrationTest::VibrationMedium, true},    {"hard", &VibrationTest::VibrationHard, true},
+        {"transient", &VibrationTest::VibrationTransient, false},
+        {"continuous", &VibrationTest::VibrationContinuous, false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = engine::AndroidDevice::calls().size();
+        (test->*c.handler)();
+        Tick(1);
+        EXPECT_EQ(engine::AndroidDevice::calls().size() > before, c.vibrates) << c.name;
+    }
+}
+
+}  // namespace

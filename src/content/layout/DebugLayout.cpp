@@ -51,6 +51,7 @@ void BuildConsole() {
     input->SetAnchoredPosition({0, 6});
     engine::Text* inputLabel = ui::AddText(*input, "\\", INPUT_FONT_SIZE);
     inputLabel->color = TEXT_COLOR;
+    inputLabel->alignment = engine::TextAnchor::UpperLeft;
     inputLabel->raycastTarget = false;
     auto* underline = input->gameObject().AddComponent<Quorvel::UI::UnderLine>();
     underline->size = {1, 1.5f};
@@ -64,6 +65,7 @@ void BuildConsole() {
     line->pivot = {0.5f, 0};
     engine::Text* lineLabel = ui::AddText(*line, "", LOG_FONT_SIZE);
     lineLabel->color = TEXT_COLOR;
+    lineLabel->alignment = engine::TextAnchor::MiddleLeft;
     lineLabel->raycastTarget = false;
     engine::RectTransform* flashRect = ui::MakeStretched("Flash", &line->gameObject().transform());
     engine::Image* flash = ui::AddImage(*flashRect, "", FLASH_COLOR);
@@ -84,6 +86,7 @@ void BuildConsole() {
     fps->pivot = {0, 1};
     fps->SetAnchoredPosition({12, -8});
     engine::Text* fpsLabel = ui::AddText(*fps, "FPS 0", 36);
+    fpsLabel->alignment = engine::TextAnchor::UpperLeft;
     fpsLabel->color = Color{0.3f, 1, 0.3f, 1};
     fpsLabel->raycastTarget = false;
 
@@ -208,6 +211,8 @@ SecretMenu* AddSecretMenu(engine::Transform* parent) {
     auto* button = hidden->gameObject().AddComponent<engine::Button>();
     button->targetGraphic = hit;
     button->onClick.AddListener([] { SecretMenu::Click(); });
+    // Below every page, so that the pages' own controls in that corner keep their taps.
+    hidden->gameObject().transform().SetAsFirstSibling();
 
     engine::RectTransform* fps = ui::MakeRect("SecretFps", parent, {1, 1}, {1, 1}, {200, 60});
     fps->pivot = {1, 1};

@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/ContentLoader.h"
+#include "content/ContentSet.h"
 #include "content/GameUiLayout.h"
 #include "data/GameInitializer.h"
 #include "foundation/Audio.h"
@@ -101,7 +102,7 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
     camera->fieldOfView = 41;
     cameraObject->AddComponent<GameCamera>();
 
-    BuildGameUi();
+    BuildGameUi(content ? content->orderCardTints : std::vector<engine::Color>{});
 }
 
 void RegisterGameScene(const std::shared_ptr<const ContentSet>& content) {

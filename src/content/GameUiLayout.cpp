@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/InPlayLayout.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
@@ -17,6 +18,7 @@
 #include "ui/HudUI.h"
 #include "ui/InGameScreen.h"
 #include "ui/InventoryScreen.h"
+#include "ui/LevelLoopViewUI.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
@@ -91,7 +93,8 @@ ShutterUI* AddShutter(engine::Transform* canvas) {
 }
 }  // namespace
 
-GameUI* BuildGameUi() {
+GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
+    RegisterInPlayTemplates();
     engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
     events->AddComponent<engine::EventSystem>();
 
@@ -107,9 +110,10 @@ GameUI* BuildGameUi() {
 
     engine::RectTransform* hud = ui::MakeStretched("HUD", parent);
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
+    BuildHud(*hudUi, cardTints);
 
     AddPage<MainMenu>("MainMenu", parent);
-    AddPage<InGameScreen>("InGameScreen", parent);
+    BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
     AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
     AddPage<GameOverScreen>("GameOverScreen", parent);
@@ -140,6 +144,7 @@ GameUI* BuildGameUi() {
 
     engine::Animator* fadeAnimator = ui::AddSceneFade(parent);
 
+    root->AddComponent<LevelLoopViewUI>();
     auto* gameUi = root->AddComponent<GameUI>();
     gameUi->interactivityBlocker = interactivityBlocker;
     gameUi->hud = hudUi;

@@ -3,6 +3,7 @@
 void The::ResetForTests() {
     gameLogic.Reset();
     gameUI.Reset();
+    levelLoopView.Reset();
     world.Reset();
     resources.Reset();
     camera.Reset();

@@ -6,6 +6,7 @@
 
 class GameLogic;
 class GameUI;
+class LevelLoopView;
 class World;
 class ResourceManager;
 class GameCamera;
@@ -21,6 +22,8 @@ class The {
 public:
     static inline engine::Ref<GameLogic> gameLogic;
     static inline engine::Ref<GameUI> gameUI;
+    /// What the level loop tells the screen; registered by the UI component that implements it.
+    static inline engine::Ref<LevelLoopView> levelLoopView;
     static inline engine::Ref<World> world;
     static inline engine::Ref<ResourceManager> resources;
     static inline engine::Ref<GameCamera> camera;

@@ -1,6 +1,7 @@
 // Customer characters: their type, voice and the looks authored in each template.
 #pragma once
 
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
@@ -37,4 +38,10 @@ public:
     void SetSpawnRotation(engine::Vector3 eulerAngles) { spawnRotation = eulerAngles; }
     /// Plays a waiting pose (the character's animations come with the customer work).
     void LineIdle(int /*index*/) {}
+    /// The active head's animator; none until the customer's looks are built.
+    engine::Ref<engine::Animator> headAnimator;
+    /// Takes the finished glass; does nothing until the customer's animations are built.
+    void StandWithGlass() {}
+    /// Drinks the glass in `drinkTime` seconds; does nothing until the customer's drinking is built.
+    void DrinkGlass(float /*drinkTime*/) {}
 };

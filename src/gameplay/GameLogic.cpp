@@ -21,6 +21,7 @@
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/World.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -141,14 +142,21 @@ void GameLogic::StartGame() {
     }
 
     GameUI* ui = The::gameUI.Get();
+    LevelLoopView* view = The::levelLoopView.Get();
+    if (view) view->ShowGlassMarkers();
     if (showBlenderRoutine_) StopCoroutine(showBlenderRoutine_);
     showBlenderRoutine_ = StartCoroutine(ShowBlenderSequence());
     if (ui) {
         ui->HideCurrency();
         ui->HideInGameTutorial(true);
     }
+    if (view) view->HideLevelLabel();
     if (bar) bar->SetGradablePatternsIfMissing();
     StartCoroutine(FadeIntoBackgroundNextFrame(hadGameOver));
+    if (view) {
+        view->ShowOrderCards(0.45f);
+        view->DropCurrentOrderGlass(0.5f);
+    }
     if (ui && ui->ingameScreen) ui->ingameScreen->ShowBlendableSelect(0.65f, true);
     engine::Pelmora::trackLevelStarted(VisitStageNumber());
     if (ResourceManager* resources = The::resources.Get())
@@ -192,6 +200,7 @@ void GameLogic::StageFinished() {
     // A visit plays exactly one stage, so the stage's end is the level's end.
     Blender* blender = The::blender.Get();
     if (blender && blender->skin) completedGlasses.push_back(blender->skin->glass);
+    if (LevelLoopView* view = The::levelLoopView.Get()) view->HideLevelLabel();
     LevelFinished();
 
     if (GameUI* ui = The::gameUI.Get()) ui->HideInGameTutorial(false);
@@ -202,8 +211,7 @@ void GameLogic::LevelFinished() {
     if (Blender* blender = The::blender.Get()) blender->TurnOff();
     stageIndex = 0;
     Vibration::Notification(NotificationFeedback::Success);
-    // The level-end cut-scene (glass, effect and decoration choices) follows here once it is
-    // part of the game; until then the visit stops at the finished stage.
+    StartCoroutine(isBonusLevel ? BonusLevelCompleteSequnce() : LevelCompleteSequence());
 }
 
 void GameLogic::GameOver() {

@@ -19,6 +19,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/HandSkin.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/Templating.h"
 #include "gameplay/VibrationEffects.h"
@@ -303,6 +304,7 @@ void Player::CutFinger() {
         StartCoroutine(AuchSequence());
         Shake(0.3f, 0.1f, 5.0f);
         if (InGameScreen* screen = InPlayScreen()) screen->ShowPainVignette();
+        if (LevelLoopView* view = The::levelLoopView.Get()) view->ShowPainText(false);
     }
 
     if (hand) {

@@ -17,6 +17,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/TableSkin.h"
 #include "gameplay/Templating.h"
 #include "platform/Log.h"
@@ -201,6 +202,7 @@ void World::GenerateLevel() {
 
     // The order cards and the environment each take a time seed of their own.
     SeedWithTime();
+    if (LevelLoopView* view = The::levelLoopView.Get()) view->BuildOrderCards();
     SeedWithTime();
     SetEnvironment();
 }

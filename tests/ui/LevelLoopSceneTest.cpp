@@ -1,0 +1,206 @@
+// One level of the shipped content played through the real scene "Game" with scripted touches:
+// the choices are pressed on screen, the blendables are blended by holding and releasing, and the
+// level end is followed to the glass handed over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "content/ContentLoader.h"
+#include "data/Unlockables.h"
+#include "gameplay/DecorationCollection.h"
+#include "gameplay/GameSceneFixture.h"
+#include "platform/Json.h"
+#include "platform/UI.h"
+#include "ui/GameUI.h"
+#include "ui/HudUI.h"
+#include "ui/InGameScreen.h"
+#include "ui/SelectionWidgets.h"
+#include "ui/StageProgressionUI.h"
+
+namespace uitest {
+namespace {
+
+using State = GameLogic::GameState;
+using gameplaytest::GameSceneTest;
+
+class LevelLoopSceneTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        engine::Destroy(catalogueObject);
+        Tick(1);
+        The::ResetForTests();
+        GameInitializer::ResetForTests();
+        content = content::LoadShippedContent();
+        engine::SceneManager::RegisterScene("ShippedGame", [c = content] { content::BuildGameScene(c); });
+        engine::SceneManager::LoadScene("ShippedGame");
+        Tick(1);
+    }
+
+    /// Reloads the scene for a customer at `level` with `money` in the save.
+    void ServeLevel(int level, double money) {
+        Var::gameSaveData.levelPack.overallLevel = level;
+        Var::gameSaveData.levelPack.overallStage = level;
+        Var::gameSaveData.currency = {Var::Currency(Var::CurrencyType::Dollars, money)};
+        engine::SceneManager::LoadScene("ShippedGame");
+        Tick(2);
+    }
+
+    InGameScreen& Screen() { return *The::gameUI->ingameScreen.Get(); }
+
+    /// Presses and lets go on the middle of a UI element, as a finger would.
+    void Tap(const engine::Component& target) {
+        const auto* rect = target.gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        input->Press(rect->GetScreenRect().center());
+        Tick(1);
+        input->Release();
+        Tick(1);
+    }
+
+    void WaitInteractable(const SelectWidget& widget) {
+        TickUntil([&] { return widget.buttonsInteractable; }, 600);
+    }
+
+    /// Presses button `i` of a choice once it takes clicks.
+    template <class Widget, class Buttons>
+    void Choose(Widget& widget, Buttons& buttons, int i) {
+        WaitInteractable(widget);
+        Tap(*buttons[static_cast<std::size_t>(i)]);
+    }
+
+    /// Holds on a free spot until the cut reaches the perfect band, then lets go.
+    void BlendPerfectly() {
+        Press();
+        TickUntil([&] { return ThePlayer().blendingType == Player::BlendingType::Blendable; }, 3000);
+        TickUntil([&] { return ThePlayer().reachedPerfect; }, 3000);
+        Release();
+        Tick(2);
+    }
+
+    /// Plays every task of the stage, choosing the first offered blendable each time.
+    void PlayAllTasks() {
+        Logic().StartGame();
+        const int tasks = The::world->TaskEntryCount();
+        for (int task = 0; task < tasks; ++task) {
+            SCOPED_TRACE(task);
+            Choose(*Screen().blendableSelect, Screen().blendableSelect->blendableButton, 0);
+            TickUntil([&] { return Logic().blendableSelected && !Logic().cutscene; }, 600);
+            BlendPerfectly();
+            ASSERT_EQ(Logic().blendedCount, task + 1);
+        }
+    }
+
+    /// The index of the first button whose item the player can take (owned or affordable).
+    template <class Buttons>
+    int FirstAffordable(const Buttons& buttons) {
+        const double money = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+        for (int i = 0; i < 3; ++i)
+            if (buttons[static_cast<std::size_t>(i)]->price < 0 || buttons[static_cast<std::size_t>(i)]->price <= money)
+                return i;
+        return -1;
+    }
+
+    engine::Json SavedFile() const {
+        std::ifstream in(dataDir / "SaveData.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::Json::parse(text);
+    }
+
+    int AnalyticsCount(const std::string& event) const {
+        int n = 0;
+        for (const auto& e : engine::Pelmora::analytics())
+            if (e.event == event) ++n;
+        return n;
+    }
+
+    std::shared_ptr<const content::ContentSet> content;
+};
+
+TEST_F(LevelLoopSceneTest, OneLevelPlayedThroughTheChoicesToTheGlassHandedOver) {
+    ServeLevel(2, 1000);
+    ASSERT_EQ(Logic().currentGameState, State::MainMenu);
+    const int startedStage = Var::gameSaveData.levelPack.overallStage + 1;
+    PlayAllTasks();
+    EXPECT_EQ(AnalyticsCount("level_started"), 1);
+
+    // The glass is lifted: state Decoration, the header and the glass choice.
+    TickUntil([&] { return Logic().currentGameState == State::Decoration; }, 600);
+    GlassSelect& glasses = *Screen().glassSelect;
+    WaitInteractable(glasses);
+    EXPECT_TRUE(Screen().completeHeaderText->gameObject().activeSelf());
+    const int glassPick = FirstAffordable(glasses.selectionButtons);
+    ASSERT_GE(glassPick, 0);
+    const int glassPrice = glasses.selectionButtons[static_cast<std::size_t>(glassPick)]->price;
+    JuiceGlass* pickedGlass = glasses.selectionButtons[static_cast<std::size_t>(glassPick)]->glass.Get();
+    Tap(*glasses.selectionButtons[static_cast<std::size_t>(glassPick)]);
+    TickUntil([&] { return Logic().glassSelected; }, 600);
+    ASSERT_EQ(GameLogic::completedGlasses.size(), 1u);
+    EXPECT_EQ(GameLogic::completedGlasses[0]->selfTemplate.Get(), pickedGlass);
+    double expectedMoney = 1000 - (glassPrice > 0 ? glassPrice : 0);
+
+    // The cocktail effect, when the stage has one.
+    JuiceGlass& glass = *GameLogic::completedGlasses[0].Get();
+    if (glass.stage && glass.stage->effect) {
+        EffectSelect& effects = *Screen().effectSelect;
+        WaitInteractable(effects);
+        const int effectPick = FirstAffordable(effects.selectionButtons);
+        ASSERT_GE(effectPick, 0);
+        const int effectPrice = effects.selectionButtons[static_cast<std::size_t>(effectPick)]->price;
+        Tap(*effects.selectionButtons[static_cast<std::size_t>(effectPick)]);
+        TickUntil([&] { return Logic().effectSelected; }, 600);
+        expectedMoney -= effectPrice > 0 ? effectPrice : 0;
+    }
+
+    // The decoration: pressed while the pointer sweeps; it stops in the same frame.
+    DecorationSelect& decorations = *Screen().decorationSelect;
+    WaitInteractable(decorations);
+    const int decorPick = FirstAffordable(decorations.decorationButton);
+    ASSERT_GE(decorPick, 0);
+    auto& decorButton = *decorations.decorationButton[static_cast<std::size_t>(decorPick)];
+    const int decorPrice = decorButton.price;
+    Tap(decorButton);
+    EXPECT_FALSE(Screen().movePointerCoroutine.IsRunning());
+    TickUntil([&] { return Logic().decorationSelected; }, 600);
+    expectedMoney -= decorPrice > 0 ? decorPrice : 0;
+    EXPECT_EQ(Logic().selectedDecorations.at(decorButton.decorationType), decorButton.decorationName);
+
+    // The level is saved as done and reported, then the glass goes to the customer.
+    TickUntil([&] { return AnalyticsCount("level_completed") == 1; }, 200);
+    const engine::Json save = SavedFile();
+    EXPECT_EQ(save["levelPack"]["overallLevel"].get<int>(), 3);
+    EXPECT_EQ(save["levelPack"]["overallStage"].get<int>(), 3);
+    EXPECT_DOUBLE_EQ(save["currency"][0]["amount"].get<double>(), expectedMoney);
+    // Each stage blendable is in the inventory once.
+    for (const auto& blendable : The::world->GetVegetablesForStageIdx(0)) {
+        int entries = 0;
+        for (const auto& entry : save["unlockedSkinsForInventory"])
+            if (entry["name"].get<std::string>() == blendable->GetNameOfUnlockable()) ++entries;
+        EXPECT_EQ(entries, 1) << blendable->GetNameOfUnlockable();
+    }
+    // Every perfect stroke brought its blendable closer to the hand.
+    std::map<std::string, int> strokes;
+    for (const auto& blendable : Logic().completedBlendables) ++strokes[blendable->name];
+    for (const auto& [name, count] : strokes) {
+        int saved = -1;
+        for (const auto& entry : save["blendableOffsets"])
+            if (entry["name"].get<std::string>() == name) saved = entry["offsetPerc"].get<int>();
+        EXPECT_EQ(saved, std::min(100, 20 * count)) << name;
+    }
+    for (const auto& e : engine::Pelmora::analytics()) {
+        if (e.event == "level_completed") {
+            EXPECT_EQ(e.level, startedStage);
+        }
+    }
+
+    TickUntil([&] { return Logic().currentGameState == State::LevelComplete; }, 600);
+    EXPECT_FALSE(Screen().deleteCocktailShown);
+    TickUntil([&] { return !Logic().cutscene; }, 600);
+    EXPECT_FALSE(GameLogic::completedGlasses[0]->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace uitest

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -104,6 +105,69 @@ protected:
         return -1;
     }
 
+
+    /// The first level from `from` whose visit satisfies `wanted` (served when found); -1 when none.
+    int ServeFirstLevel(int from, double money, const std::function<bool()>& wanted) {
+        for (int level = from; level < from + 60; ++level) {
+            ServeLevel(level, money);
+            if (wanted()) return level;
+        }
+        return -1;
+    }
+
+    static bool StageHasEffect() { return The::world->stage && The::world->stage->effect; }
+
+    static UnlockableTag* StageDecorTag() {
+        const auto decor = The::resources->GetStageDecor(false);
+        return decor ? decor->unlockableTag.Get() : nullptr;
+    }
+
+    /// Forgets every owned cocktail effect but `keep` (none when null).
+    static void OwnOnlyEffect(const CocktailEffect* keep) {
+        auto& owned = Var::gameSaveData.unlockedSkinsAll;
+        std::erase_if(owned, [](const auto& entry) { return entry.skinType == UnlockableType::CocktailEffect; });
+        if (keep) owned.emplace_back(*keep, false, false);
+    }
+
+    /// Plays the tasks and takes the glass choice (the first one it can take) when it comes.
+    void PlayToTheEffectChoice() {
+        PlayAllTasks();
+        TickUntil([&] { return Logic().currentGameState == State::Decoration; }, 600);
+        if (Var::gameSaveData.levelPack.overallLevel >= 1) {
+            GlassSelect& glasses = *Screen().glassSelect;
+            WaitInteractable(glasses);
+            Tap(*glasses.selectionButtons[static_cast<std::size_t>(FirstAffordable(glasses.selectionButtons))]);
+            TickUntil([&] { return Logic().glassSelected; }, 600);
+        }
+    }
+
+    /// Takes the first effect the player can take when the effect choice comes.
+    void TakeAnEffectIfOffered() {
+        if (!TickUntilQuiet([&] { return Logic().effectSelected || Screen().effectSelect->buttonsInteractable ||
+                                         Screen().decorationSelect->buttonsInteractable; }))
+            return;
+        if (Logic().effectSelected || !Screen().effectSelect->buttonsInteractable) return;
+        EffectSelect& effects = *Screen().effectSelect;
+        Tap(*effects.selectionButtons[static_cast<std::size_t>(FirstAffordable(effects.selectionButtons))]);
+        TickUntil([&] { return Logic().effectSelected; }, 600);
+    }
+
+    bool TickUntilQuiet(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Tick(1);
+        }
+        return done();
+    }
+
+    /// Takes the decoration choice's first affordable button once it is clickable.
+    void TakeADecoration() {
+        DecorationSelect& decorations = *Screen().decorationSelect;
+        WaitInteractable(decorations);
+        Tap(*decorations.decorationButton[static_cast<std::size_t>(FirstAffordable(decorations.decorationButton))]);
+        TickUntil([&] { return Logic().decorationSelected; }, 600);
+    }
+
     engine::Json SavedFile() const {
         std::ifstream in(dataDir / "SaveData.json");
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -200,6 +264,92 @@ TEST_F(LevelLoopSceneTest, OneLevelPlayedThroughTheChoicesToTheGlassHandedOver) 
     EXPECT_FALSE(Screen().deleteCocktailShown);
     TickUntil([&] { return !Logic().cutscene; }, 600);
     EXPECT_FALSE(GameLogic::completedGlasses[0]->gameObject().activeSelf());
+}
+
+TEST_F(LevelLoopSceneTest, DeletingTheCocktailRestartsOnlyWhileTheLevelCanBeThrownAway) {
+    ServeLevel(2, 1000);
+    PlayAllTasks();
+    // During play the button is up: after the advert the level restarts, nothing is counted.
+    ASSERT_TRUE(Screen().deleteCocktailShown);
+    Tap(*Screen().deleteCocktailButtonAnimator);
+    TickUntil([&] { return GameLogic::hadDeleteCocktail; }, 600);
+    EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 2);
+    Tick(120);  // the scene reloads into the main menu for the same customer
+    EXPECT_EQ(Logic().currentGameState, State::MainMenu);
+    EXPECT_EQ(AnalyticsCount("level_completed"), 0);
+
+    // Pressed during the decoration, with the advert closing after the level was saved as done:
+    // the finished level stands.
+    PlayToTheEffectChoice();
+    TakeAnEffectIfOffered();
+    WaitInteractable(*Screen().decorationSelect);
+    ASSERT_TRUE(Screen().deleteCocktailShown);
+    Screen().DeleteCocktailButton_OnClick();
+    TakeADecoration();
+    TickUntil([&] { return AnalyticsCount("level_completed") == 1; }, 200);
+    EXPECT_EQ(Logic().currentGameState, State::Decoration);
+    Tick(240);  // the advert closes inside the 2 s before the glass leaves
+    EXPECT_FALSE(GameLogic::hadDeleteCocktail);
+    TickUntil([&] { return Logic().currentGameState == State::LevelComplete; }, 600);
+    EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 3);
+}
+
+TEST_F(LevelLoopSceneTest, EffectChoiceNeverLocksTheLevel) {
+    ASSERT_GE(ServeFirstLevel(1, 0, StageHasEffect), 1);
+    CocktailEffect* free = nullptr;
+    for (const auto& effect : The::resources->effects.cocktailEffects)
+        if (effect && effect->GetIsUnlockedFromStart()) free = effect.Get();
+    ASSERT_NE(free, nullptr);
+    EffectSelect& effects = *Screen().effectSelect;
+    // With no money and one owned effect, every offer holds something that can be taken,
+    // whatever the time-seeded order.
+    OwnOnlyEffect(free);
+    for (int second = 0; second < 8; ++second) {
+        SCOPED_TRACE(second);
+        Tick(120);
+        effects.Setup();
+        EXPECT_FALSE(effects.nothingToChoose);
+        int takeable = 0;
+        for (const auto& button : effects.selectionButtons) takeable += button->price < 0 ? 1 : 0;
+        EXPECT_GE(takeable, 1);
+    }
+
+    // With nothing owned the choice is skipped and the level still ends.
+    OwnOnlyEffect(nullptr);
+    PlayToTheEffectChoice();
+    TickUntil([&] { return Logic().effectSelected; }, 300);
+    EXPECT_FALSE(effects.gameObject().activeSelf());
+    TakeADecoration();
+    TickUntil([&] { return Logic().currentGameState == State::LevelComplete; }, 800);
+    EXPECT_EQ(AnalyticsCount("level_completed"), 1);
+}
+
+TEST_F(LevelLoopSceneTest, SpecialStageDecorationIsFreeForThisDrinkAndClaimed) {
+    const int level = ServeFirstLevel(1, 1000, [] {
+        UnlockableTag* tag = StageDecorTag();
+        return tag && tag->IsSpecial() && !Var::gameSaveData.IsDecorationUnlocked(
+                                              The::resources->GetStageDecor(false)->type, tag->GetNameOfUnlockable());
+    });
+    ASSERT_GE(level, 1);
+    UnlockableTag* tag = StageDecorTag();
+    ASSERT_GT(tag->GetUnlockablePrice(), 0);
+    PlayToTheEffectChoice();
+    TakeAnEffectIfOffered();
+
+    DecorationSelect& decorations = *Screen().decorationSelect;
+    WaitInteractable(decorations);
+    DecorationSelectUIElement* special = nullptr;
+    for (const auto& button : decorations.decorationButton)
+        if (button->decorationName == tag->GetNameOfUnlockable()) special = button.Get();
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->price, -1);  // offered without a price...
+    const double before = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+    Tap(*special);
+    TickUntil([&] { return Logic().decorationSelected; }, 600);
+    EXPECT_DOUBLE_EQ(Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars), before);  // ...and not charged
+    TickUntil([&] { return AnalyticsCount("level_completed") == 1; }, 200);
+    // The level end claims it.
+    EXPECT_TRUE(Var::gameSaveData.IsDecorationUnlocked(special->decorationType, special->decorationName));
 }
 
 }  // namespace

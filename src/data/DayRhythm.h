@@ -17,6 +17,9 @@ struct DayPlace {
 /// number of customers on day j of a cycle of days.
 class DayRhythm {
 public:
+    /// The most customers a remote rhythm may give one day (no real day comes near it); a larger
+    /// entry would build a queue of that many customers.
+    static constexpr int MAX_CUSTOMERS_PER_DAY = 100;
     /// True when the rhythm can be used: at least one entry and a positive sum.
     static bool IsUsable(std::span<const int> rhythm);
     /// Places the level (levels completed so far) in the rhythm; nullopt for an unusable rhythm or

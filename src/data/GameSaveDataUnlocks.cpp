@@ -102,11 +102,14 @@ void Var::GameSaveData::SetUnlockingAsCollected() {
 
 void Var::GameSaveData::SetNextUnlockingSkin() {
     const ResourceManager* resources = The::resources.Get();
-    std::vector<SavedUnlockable> candidates;
-    if (resources) {
-        AddCandidate(resources->blenderSkins, unlockedSkinsAll, candidates);
-        AddCandidate(resources->juiceGlasses, unlockedSkinsAll, candidates);
+    if (!resources) {
+        // Without a catalogue every blender would look owned and the reset below would wipe them.
+        engine::Debug::LogWarning("No catalogue to choose the next unlocking skin from; the owned skins are kept");
+        return;
     }
+    std::vector<SavedUnlockable> candidates;
+    AddCandidate(resources->blenderSkins, unlockedSkinsAll, candidates);
+    AddCandidate(resources->juiceGlasses, unlockedSkinsAll, candidates);
 
     if (!unlockingSkinName.empty() && unlockingSkinType != UnlockableType::None && candidates.size() >= 2) {
         SavedUnlockable current(unlockingSkinName, unlockingSkinType, false, false);
@@ -128,7 +131,7 @@ void Var::GameSaveData::SetNextUnlockingSkin() {
         engine::Debug::Log("All blenders are unlocked, resetting them");
     }
 
-    if (!choice && resources && !resources->blenderSkins.empty() && resources->blenderSkins.front())
+    if (!choice && !resources->blenderSkins.empty() && resources->blenderSkins.front())
         choice = SavedUnlockable(*resources->blenderSkins.front(), false, false);
 
     unlockingSkinProgress = 0;

@@ -5,7 +5,7 @@
 #include "platform/PelmoraSdk.h"
 
 #ifndef PELMORA_APP_KEY
-#define PELMORA_APP_KEY ""
+#error "PELMORA_APP_KEY (the build's application key) is set by the build"
 #endif
 
 namespace {

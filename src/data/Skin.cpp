@@ -46,6 +46,8 @@ void Skin::SetupRenderers() {
 
 void Skin::SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ) {
     SetupRenderers();
+    // Gathered afresh: an override swaps the renderers' copies for new ones.
+    meshMaterials.clear();
     for (const auto& handle : renderers) {
         engine::Renderer* renderer = handle.Get();
         if (!renderer || renderer == skinFillRenderer.Get()) continue;
@@ -55,16 +57,25 @@ void Skin::SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrid
         if (overrideMaterial)
             renderer->SetSharedMaterials(
                 std::vector<std::shared_ptr<engine::Material>>(renderer->sharedMaterials.size(), overrideMaterial));
-        for (engine::Material* material : renderer->materials()) {
+        renderer->materials();  // makes the renderer's own copies; its slots hold them from now on
+        for (const std::shared_ptr<engine::Material>& material : renderer->sharedMaterials) {
             if (!material) continue;
-            if (std::find(meshMaterials.begin(), meshMaterials.end(), material) == meshMaterials.end())
-                meshMaterials.push_back(material);
+            const bool known = std::any_of(meshMaterials.begin(), meshMaterials.end(),
+                                           [&](const std::weak_ptr<engine::Material>& m) { return m.lock() == material; });
+            if (!known) meshMaterials.push_back(material);
             if (changeRenderQ) material->renderQueue = renderQueue;
         }
     }
 }
 
+std::vector<engine::Material*> Skin::GetMeshMaterials() const {
+    std::vector<engine::Material*> live;
+    for (const auto& handle : meshMaterials)
+        if (auto material = handle.lock()) live.push_back(material.get());
+    return live;
+}
+
 void Skin::SetVisibility(float alpha) {
-    for (engine::Material* material : meshMaterials)
-        if (material) material->SetFloat(VisibilityId(), alpha);
+    for (const auto& handle : meshMaterials)
+        if (auto material = handle.lock()) material->SetFloat(VisibilityId(), alpha);
 }

@@ -46,7 +46,9 @@ public:
     // Kept at run time.
     engine::Transform* cachedTransform = nullptr;
     std::vector<engine::Ref<engine::Renderer>> renderers;
-    std::vector<engine::Material*> meshMaterials;
+    /// The renderers' own materials gathered by SetupForUI; a slot that is later replaced leaves
+    /// its entry empty instead of dangling.
+    std::vector<std::weak_ptr<engine::Material>> meshMaterials;
 
     /// Creation step: caches the own transform. Subclasses extend it and call this first.
     void Awake() override;
@@ -62,8 +64,8 @@ public:
     /// the fill and shadow ones, their own materials gathered into meshMaterials, and optionally
     /// the render queue.
     virtual void SetupForUI(int renderQueue, std::shared_ptr<engine::Material> overrideMaterial, bool changeRenderQ);
-    /// The materials gathered by SetupForUI.
-    const std::vector<engine::Material*>& GetMeshMaterials() const { return meshMaterials; }
+    /// The gathered materials still held by their renderers.
+    std::vector<engine::Material*> GetMeshMaterials() const;
     /// Sets "_Visibility" on every gathered material.
     void SetVisibility(float alpha);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <exception>
 #include <iterator>
 #include <span>
@@ -39,6 +40,8 @@ struct LoggedRhythm {
     const char* parseError;
     bool (*usable)(std::span<const int>);
     const char* fallbackWarning;
+    int maxEntry = INT_MAX;                 // a list with a larger entry is refused like an unreadable one
+    const char* tooLargeError = nullptr;
 
     void Gather(const PelmoraGameConfig& config, std::vector<int>& target) const {
         const NullableString& text = config.*field;
@@ -46,7 +49,11 @@ struct LoggedRhythm {
             engine::Debug::LogError(blankError);
         } else {
             try {
-                target = JsonCollectionHelper::FromJson<int>(*text);
+                std::vector<int> list = JsonCollectionHelper::FromJson<int>(*text);
+                if (std::any_of(list.begin(), list.end(), [this](int entry) { return entry > maxEntry; }))
+                    engine::Debug::LogError(tooLargeError);
+                else
+                    target = std::move(list);
             } catch (const std::exception&) {
                 engine::Debug::LogError(parseError);
             }
@@ -135,7 +142,9 @@ void ZarnokInitializer::GatherDayCustomerRhythm(const PelmoraGameConfig& config)
     static const LoggedRhythm reader{&PelmoraGameConfig::dayCustomerRhythmList,
                                      "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE OR LIST IS EMPTY",
                                      "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE", &DayRhythm::IsUsable,
-                                     "The day customer rhythm has no customers; using the default rhythm"};
+                                     "The day customer rhythm has no customers; using the default rhythm",
+                                     DayRhythm::MAX_CUSTOMERS_PER_DAY,
+                                     "The remote \"dayCustomerRhythmList\" was not used: a day has more than 100 customers"};
     reader.Gather(config, dayCustomerRhythm);
 }
 

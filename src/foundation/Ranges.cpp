@@ -44,9 +44,13 @@ RangeI::RangeI(std::span<const int> array) {
 
 int RangeI::GetRandom() const {
     if (min == max) return min;
-    // Wraps at the top of the int range instead of overflowing.
-    const auto upper = static_cast<std::uint32_t>(max) + 1u;
-    return engine::Random::Range(min, static_cast<int>(upper));
+    // max < min keeps the generator's reversed form; max + 1 cannot overflow there.
+    if (max < min) return engine::Random::Range(min, max + 1);
+    // The span is counted in 64 bits so that max = INT_MAX (span up to 2^32) neither wraps nor
+    // changes the draw: one 32-bit number, the same values as Range(min, max + 1) below the top.
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1u;
+    return static_cast<int>(static_cast<std::int64_t>(min) +
+                            static_cast<std::int64_t>(engine::Random::NextUInt() % span));
 }
 
 RangeI RangeI::ValidateNormal() const { return min > max ? RangeI(min, min) : *this; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "data/CurrentVisit.h"
@@ -177,6 +178,12 @@ std::vector<std::shared_ptr<GameLevel>> GameLevel::FromJsonRemotesToLocals(const
                 for (const std::string& decorName : stageRecord.DecorNames)
                     if (UnlockableTag* tag = decorations ? decorations->FindUnlockableByName(decorName) : nullptr)
                         stage->decorations.emplace_back(tag);
+                std::int64_t taskTotal = 0;
+                for (const StageTaskItemJson& taskRecord : stageRecord.Tasks) taskTotal += std::max(taskRecord.Count, 1);
+                if (taskTotal > MAX_REMOTE_STAGE_TASKS)
+                    throw std::runtime_error("the task \"Count\" values of a stage add up to " +
+                                             std::to_string(taskTotal) + ", more than " +
+                                             std::to_string(MAX_REMOTE_STAGE_TASKS));
                 for (const StageTaskItemJson& taskRecord : stageRecord.Tasks)
                     if (auto vegetable = FirstNamed(vegetables, taskRecord.VegName))
                         stage->tasks.push_back({vegetable, std::max(taskRecord.Count, 1)});

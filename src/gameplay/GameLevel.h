@@ -87,10 +87,15 @@ public:
     /// Tidies the values (generator values at least 0, ranges in [1, 100] and ordered).
     void Validate();
 
+    /// The most blendables a remote stage may ask for (task counts added up); no real level comes
+    /// near it, and a larger record is refused before it can build a list of that many.
+    static constexpr int MAX_REMOTE_STAGE_TASKS = 100;
+
     /// Converts a remote level set {"Items": [...]} against the current catalogue.
     static std::vector<std::shared_ptr<GameLevel>> FromJsonRemotesToLocals(const std::string& json);
     /// Converts a remote level set against the given catalogue. Blank text or an empty set gives
-    /// an empty list; text that cannot be read gives an empty list and one error log line. Names
+    /// an empty list; text that cannot be read, or a stage above MAX_REMOTE_STAGE_TASKS, gives an
+    /// empty list and one error log line. Names
     /// that match nothing are dropped one by one, then stages without tasks and levels without
     /// stages.
     static std::vector<std::shared_ptr<GameLevel>> FromJsonRemotesToLocals(const std::string& json,

@@ -208,6 +208,7 @@ void GameLogic::StageFinished() {
 }
 
 void GameLogic::LevelFinished() {
+    levelFinished = true;
     if (Blender* blender = The::blender.Get()) blender->TurnOff();
     stageIndex = 0;
     Vibration::Notification(NotificationFeedback::Success);
@@ -215,6 +216,7 @@ void GameLogic::LevelFinished() {
 }
 
 void GameLogic::GameOver() {
+    if (levelFinished) return;  // a completed level cannot be lost afterwards
     SetGameState(GameState::GameOver, true);
     if (GameUI* ui = The::gameUI.Get()) ui->HideInGameTutorial(false);
     if (Blender* blender = The::blender.Get()) blender->TurnOff();

@@ -53,6 +53,8 @@ public:
     bool glassSelected = false;
     bool decorationSelected = false;
     bool effectSelected = false;
+    /// Set once the last task is counted: the finished level takes no more blending input.
+    bool levelFinished = false;
     GameState currentGameState = GameState::None;
     /// Blendables offered for the current task (run-time copies may be rotten).
     std::vector<std::shared_ptr<Vegetable>> blendables;

@@ -84,7 +84,7 @@ void Player::LateUpdate() {
             config.blendTime * (source.isInstanceRotten ? source.rottenBlendTimeMultiplier : source.blendTimeMultiplier);
     }
 
-    if (logic->currentGameState == GameLogic::GameState::Gameplay && logic->blendableSelected)
+    if (logic->currentGameState == GameLogic::GameState::Gameplay && logic->blendableSelected && !logic->levelFinished)
         HandleControls();
     else if (hand)
         hand->GoUp();

@@ -135,8 +135,16 @@ void Track(const char* event, int level, std::optional<int> score) {
 
 // ---------------------------------------------------------------- start-up
 
+bool Pelmora::IsWellFormedAppKey(std::string_view key) {
+    return key.size() == 7 && std::all_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 void Pelmora::init(const PelmoraConfig& config) {
     Record("init", {config.appKey});
+    if (!IsWellFormedAppKey(config.appKey)) {
+        Debug::LogError("Pelmora: the application key must be seven lower-case letters; the SDK is not started");
+        return;
+    }
     S().config = config;
     S().initialized = true;
     S().initFrame = FrameNow();

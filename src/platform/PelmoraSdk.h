@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -67,8 +68,11 @@ struct PelmoraAnalyticsEvent {
 /// Static facade of the publisher SDK; main thread only.
 class Pelmora {
 public:
-    /// Starts the SDK: records the call, reads the remote tuning and starts the start-up progress.
+    /// Starts the SDK: records the call, reads the remote tuning and starts the start-up progress;
+    /// a malformed application key is refused with one error and leaves the SDK stopped.
     static void init(const PelmoraConfig& config);
+    /// True for a key of exactly seven lower-case letters (a to z).
+    static bool IsWellFormedAppKey(std::string_view key);
     /// Shows the banner advert.
     static void showBanner();
     /// True once showBanner was called.

@@ -321,4 +321,24 @@ TEST_F(SkinDisplayTest, UiSetUpLeavesTheFillAndShadowsAlone) {
     EXPECT_EQ(skin->GetMeshMaterials().size(), 1u) << "a material is gathered once";
 }
 
+// A second set-up with an override replaces the renderers' copies; the skin must then write to
+// the new ones only (the sanitizer build catches a write through a freed copy).
+TEST_F(SkinDisplayTest, ASecondOverrideSetUpLeavesNoStaleMaterials) {
+    engine::SceneObject* object = Make("UiBlender");
+    auto* skin = object->AddComponent<BlenderSkin>();
+    engine::Renderer* body = AddRenderer(*object, "Body");
+    engine::Renderer* lid = AddRenderer(*object, "Lid");
+    skin->SetupForUI(4000, std::make_shared<engine::Material>("First"), true);
+    skin->SetVisibility(0.2f);
+    skin->SetupForUI(4000, std::make_shared<engine::Material>("Second"), true);
+    const std::vector<engine::Material*> gathered = skin->GetMeshMaterials();
+    EXPECT_EQ(gathered, (std::vector<engine::Material*>{body->material(), lid->material()}));
+    skin->SetVisibility(0.7f);
+    for (engine::Renderer* renderer : {body, lid}) {
+        EXPECT_EQ(renderer->sharedMaterial()->name, "Second (Instance)");
+        EXPECT_EQ(renderer->material()->GetFloat("_Visibility"), 0.7f);
+        EXPECT_EQ(renderer->material()->renderQueue, 4000);
+    }
+}
+
 }  // namespace

@@ -77,6 +77,27 @@ TEST_F(Initializer, DayAndRandomOfferRhythmsLogTheirFailuresAndKeepThePreviousLi
     }
 }
 
+TEST_F(Initializer, ADayRhythmWithMoreThanAHundredCustomersADayIsRefused) {
+    struct Case {
+        const char* text;
+        std::vector<int> kept;
+    };
+    for (const Case& c : {Case{"{\"Items\": [2147483647]}", {5, 2}}, Case{"{\"Items\": [1, 101, 2]}", {5, 2}},
+                          Case{"{\"Items\": [100, 1]}", {100, 1}}}) {
+        ZarnokInitializer::dayCustomerRhythm = {5, 2};
+        log->Clear();
+        ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::dayCustomerRhythmList, c.text));
+        EXPECT_EQ(ZarnokInitializer::dayCustomerRhythm, c.kept) << c.text;
+        const auto errors = log->Texts(LogLevel::Error);
+        if (c.kept == std::vector<int>{5, 2}) {
+            ASSERT_EQ(errors.size(), 1u) << c.text;
+            EXPECT_NE(errors[0].find("\"dayCustomerRhythmList\""), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << c.text;
+        }
+    }
+}
+
 TEST_F(Initializer, UnusableDayAndRandomOfferRhythmsFallBackToTheTuningDefault) {
     for (const char* text : {"", "not json", "{\"Items\": []}", "{}", "{\"Items\": [0, 0]}", "{\"Items\": [-4]}"}) {
         ZarnokInitializer::dayCustomerRhythm.clear();
@@ -346,4 +367,13 @@ TEST_F(Initializer, AppStartUpStartsTheSdkWithTheKeyAndShowsTheBanner) {
     EXPECT_TRUE(Pelmora::bannerShown());
     ASSERT_FALSE(Pelmora::calls().empty());
     EXPECT_EQ(Pelmora::calls()[0], (engine::PelmoraCall{"init", {"qwertyu"}}));
+}
+
+TEST_F(Initializer, TheShippedBuildStartsTheSdkWithItsOwnWellFormedKey) {
+    EXPECT_EQ(PelmoraApp::appKey(), PELMORA_APP_KEY);
+    PelmoraApp::init();
+    EXPECT_TRUE(Pelmora::isInitialized()) << "the build's key \"" << PELMORA_APP_KEY << "\" was refused";
+    ASSERT_FALSE(Pelmora::calls().empty());
+    EXPECT_EQ(Pelmora::calls()[0], (engine::PelmoraCall{"init", {PELMORA_APP_KEY}}));
+    EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
 }

@@ -39,6 +39,29 @@ TEST_F(LevelDataTest, ASetThatCannotBeReadLogsOneErrorAndGivesNoLevels) {
     EXPECT_EQ(catalogue->GetLevels(), catalogue->levels);
 }
 
+TEST_F(LevelDataTest, AStageAskingForMoreThanAHundredBlendablesRefusesTheSet) {
+    struct Case {
+        const char* tasks;
+        bool used;
+    };
+    for (const Case& c : {Case{R"([{"VegName": "Apple", "Count": 2147483647}])", false},
+                          Case{R"([{"VegName": "Apple", "Count": 101}])", false},
+                          Case{R"([{"VegName": "Apple", "Count": 60}, {"VegName": "Kiwi", "Count": 41}])", false},
+                          Case{R"([{"VegName": "Apple", "Count": 2147483647}, {"VegName": "Kiwi", "Count": 2147483647}])", false},
+                          Case{R"([{"VegName": "Apple", "Count": 60}, {"VegName": "Kiwi", "Count": 40}])", true}}) {
+        log->Clear();
+        const auto levels = Convert(Set(std::string(R"({"Stages": [{"Tasks": )") + c.tasks + "}]}"));
+        EXPECT_EQ(levels.size(), c.used ? 1u : 0u) << c.tasks;
+        const auto errors = log->Texts(engine::LogLevel::Error);
+        if (c.used) {
+            EXPECT_TRUE(errors.empty()) << c.tasks;
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << c.tasks;
+            EXPECT_NE(errors[0].find("\"Count\""), std::string::npos) << errors[0];
+        }
+    }
+}
+
 TEST_F(LevelDataTest, NamesResolveAgainstTheCatalogueAndUnknownOnesAreDropped) {
     const std::string json = Set(R"({
         "IsLevelGenerator": 0, "GeneratorIndex": 7, "GeneratorMaxReward": 80, "EnvName": "EnvTwo",

@@ -113,6 +113,22 @@ TEST_F(UnlockTest, WithEveryBlenderOwnedTheBlendersAreResetAndTheFreeGlassIsNext
     EXPECT_TRUE(engine::File::Exists(SavePath())) << "the choice is saved";
 }
 
+TEST_F(UnlockTest, WithoutACatalogueTheOwnedBlendersAndTheChoiceAreKeptUnsaved) {
+    for (IUnlockable* skin : std::initializer_list<IUnlockable*>{blenderA, blenderB, blenderC}) Own(*skin);
+    save().unlockingSkinName = "GlassB";
+    save().unlockingSkinType = UnlockableType::Glass;
+    save().unlockingSkinProgress = 40;
+    const std::vector<std::string> before = Entries();
+    The::resources = nullptr;
+    save().SetNextUnlockingSkin();
+    The::resources = catalogue;
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(save().unlockingSkinName, "GlassB");
+    EXPECT_EQ(save().unlockingSkinProgress, 40);
+    EXPECT_FALSE(engine::File::Exists(SavePath())) << "nothing to save";
+    EXPECT_EQ(log->Texts(engine::LogLevel::Warning).size(), 1u);
+}
+
 TEST_F(UnlockTest, TheNextFreeBlenderAndGlassAreEquallyLikely) {
     std::set<std::string> chosen;
     for (int seed = 0; seed < 40; ++seed) {

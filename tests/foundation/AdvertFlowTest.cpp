@@ -158,7 +158,7 @@ TEST_F(RewardedButton, LoadingUntilTheSdkHasAnAdvert) {
     EXPECT_TRUE(button->checkingForAd);
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_FALSE(content->activeSelf());
-    Tick(200);
+    Tick(5);  // well inside the one-second delay that only CheckAd(false) waits
     EXPECT_FALSE(button->interactable);
 
     Ads(R"({})");
@@ -169,8 +169,9 @@ TEST_F(RewardedButton, LoadingUntilTheSdkHasAnAdvert) {
     EXPECT_TRUE(content->activeSelf());
 
     button->CheckAd(false);
-    button->CheckAd(false);  // the second replaces the first
     EXPECT_FALSE(button->interactable);
+    Tick(60);
+    button->CheckAd(false);  // the second replaces the first: its second counts from here
     Tick(119);
     EXPECT_FALSE(button->interactable) << "CheckAd(false) waits a second first";
     Tick(2);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <list>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,10 +117,39 @@ TEST(WeightedPick, OrDefaultAndSequenceForms) {
     EXPECT_EQ(CollectionExt::GetRandomWeightedOrDefault(items, [](const Item& i) { return i.weight; }).name, "b");
     const std::vector<Item> none = {{"a", 0}};
     EXPECT_EQ(CollectionExt::GetRandomWeightedOrDefault(none, [](const Item& i) { return i.weight; }).name, "");
+
+    // Only the last weight can win, so the second pass reaches every element whatever the draw.
+    Random::InitState(4);
     int calls = 0;
-    const std::vector<int> values = {1, 2, 3};
-    CollectionExt::GetRandomWeightedIndex(values, [&](int v) { ++calls; return static_cast<float>(v); });
+    const std::vector<int> values = {0, 0, 3};
+    EXPECT_EQ(CollectionExt::GetRandomWeightedIndex(values, [&](int v) { ++calls; return static_cast<float>(v); }), 2);
     EXPECT_EQ(calls, 6);  // twice per element
+
+    // Every sized sequence gives the pick a vector gives from the same state.
+    const std::vector<float> weights = {1, 2, 3, 0.5f};
+    const std::list<float> asList(weights.begin(), weights.end());
+    const std::deque<float> asDeque(weights.begin(), weights.end());
+    const std::array<float, 4> asArray = {1, 2, 3, 0.5f};
+    const std::span<const float> asSpan(weights);
+    auto own = [](float w) { return w; };
+    std::set<int> seen;
+    for (int seed = 0; seed < 40; ++seed) {
+        Random::InitState(seed);
+        const int expected = CollectionExt::GetRandomWeightedIndex(weights, own);
+        seen.insert(expected);
+        auto same = [&](const auto& sequence, const char* form) {
+            Random::InitState(seed);
+            EXPECT_EQ(CollectionExt::GetRandomWeightedIndex(sequence, own), expected) << form << " seed " << seed;
+            Random::InitState(seed);
+            EXPECT_EQ(CollectionExt::GetRandomWeightedOrDefault(sequence, own), weights[static_cast<size_t>(expected)])
+                << form << " seed " << seed;
+        };
+        same(asList, "list");
+        same(asDeque, "deque");
+        same(asArray, "array");
+        same(asSpan, "span");
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 }
 
 TEST(UniformPick, OneDrawOrNone) {

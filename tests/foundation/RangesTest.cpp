@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -52,7 +53,28 @@ TEST(Ranges, RandomPicksIncludeBothEndsAndSkipTheDrawWhenEqual) {
         EXPECT_GE(v, -1);
         EXPECT_LE(v, 1);
     }
-    EXPECT_NO_THROW(RangeI(0, 2147483647).GetRandom());
+}
+
+// Ranges reaching the ends of the int range must stay inside themselves on every draw.
+TEST(Ranges, IntPicksAtTheEdgesOfTheIntRangeStayInside) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const RangeI cases[] = {{0, hi}, {5, hi}, {hi - 1, hi}, {lo, hi}, {lo, lo + 1}, {-1, hi}};
+    Random::InitState(11);
+    for (const RangeI& range : cases) {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            const Random::State before = Random::GetState();
+            const int v = range.GetRandom();
+            EXPECT_GE(v, range.min) << range.ToString();
+            EXPECT_LE(v, range.max) << range.ToString();
+            const Random::State after = Random::GetState();
+            Random::SetState(before);
+            (void)Random::NextUInt();
+            EXPECT_EQ(Random::GetState(), after) << "one draw per pick";
+            seen.insert(v);
+        }
+        EXPECT_GT(seen.size(), 1u) << range.ToString();
+    }
 }
 
 TEST(Ranges, ArraysAndText) {

@@ -32,6 +32,19 @@ protected:
         Tick(2);
     }
 
+    /// Plays the level's two tasks to the end, each released in the band.
+    void BlendBothTasks() {
+        StrokeTo(0.7f);
+        // The hand carries the blendable away and the next choice is awaited.
+        TickUntil([&] { return !Hand().gameObject().activeInHierarchy() || Hand().height > BLENDER_TOP + 4; }, 200);
+        Tick(10);
+        ChooseBlendable(0);
+        TickUntil([&] { return !Logic().cutscene; }, 300);
+        EXPECT_FALSE(Blendable().blended);
+        EXPECT_EQ(Blendable().cutAmount, 0.0f);
+        StrokeTo(0.7f);
+    }
+
     int AnalyticsCount(const std::string& event) const {
         int n = 0;
         for (const auto& e : engine::Pelmora::analytics())
@@ -125,18 +138,36 @@ TEST_F(BlendingSceneTest, HoldingOnCutsTheFingerAndEndsTheLevel) {
 }
 
 TEST_F(BlendingSceneTest, HeavyTicksComeEveryTwentiethOfTheHandAtMostOncePerFrame) {
+    // The heavy impact as the device receives it (API level 33: a waveform).
+    auto heavyCalls = [] {
+        int n = 0;
+        for (const engine::DeviceCall& call : engine::AndroidDevice::calls())
+            if (call.name == "VibrateWaveform" && call.args == std::vector<std::int64_t>{0, 80} &&
+                call.amplitudes == std::vector<int>{0, 255})
+                ++n;
+        return n;
+    };
+    const bool vibrationWas = Vibration::enabled;
+    Vibration::enabled = true;  // the player's setting; off in a fresh save
     Press();
     TickUntil([&] { return ThePlayer().handCut; }, 600);
-    float previousTick = ThePlayer().nextHandTickAmount;
+    engine::AndroidDevice::ClearRecord();
+    const float cutAtStart = Hand().cutAmount;
+    int total = 0;
     for (int frame = 0; frame < 2000 && Logic().currentGameState == State::Gameplay; ++frame) {
+        engine::AndroidDevice::ClearRecord();
         Tick(1);
-        const float tick = ThePlayer().nextHandTickAmount;
-        EXPECT_LE(tick - previousTick, 0.05f + 1e-6f);
-        previousTick = tick;
+        const int thisFrame = heavyCalls();
+        EXPECT_LE(thisFrame, 1) << "frame " << frame;
+        total += thisFrame;
     }
     EXPECT_EQ(Logic().currentGameState, State::GameOver);
-    EXPECT_GE(previousTick, Hand().cutAmount - 0.05f);
+    // One tick for each twentieth the hand was cut by while it was being cut.
+    const float ticks = (Hand().cutAmount - cutAtStart) / 0.05f;
+    EXPECT_GE(total, static_cast<int>(ticks) - 1);
+    EXPECT_LE(total, static_cast<int>(ticks) + 2);
     Release();
+    Vibration::enabled = vibrationWas;
 }
 
 TEST_F(BlendingSceneTest, ReleasingDuringAFingerCutLosesTheLevel) {
@@ -149,16 +180,7 @@ TEST_F(BlendingSceneTest, ReleasingDuringAFingerCutLosesTheLevel) {
 }
 
 TEST_F(BlendingSceneTest, EveryTaskCountedFinishesTheStageAndTheLevel) {
-    StrokeTo(0.7f);
-    // The hand carries the blendable away and the next choice is awaited.
-    TickUntil([&] { return !Hand().gameObject().activeInHierarchy() || Hand().height > BLENDER_TOP + 4; }, 200);
-    Tick(10);
-    ChooseBlendable(0);
-    TickUntil([&] { return !Logic().cutscene; }, 300);
-    EXPECT_FALSE(Blendable().blended);
-    EXPECT_EQ(Blendable().cutAmount, 0.0f);
-
-    StrokeTo(0.7f);
+    BlendBothTasks();
     EXPECT_EQ(Logic().blendedCount, 2);
     EXPECT_EQ(GameLogic::stageIndex, 0);
     EXPECT_NEAR(GameLogic::levelBlendAmount, 1.0f, 1e-5f);
@@ -168,6 +190,24 @@ TEST_F(BlendingSceneTest, EveryTaskCountedFinishesTheStageAndTheLevel) {
     EXPECT_FALSE(The::blender->turnedOn);
     // The second blendable closed the first one's layer at the fill it reached.
     EXPECT_NEAR(Glass().colorFills[0], 0.5f, 1e-5f);
+}
+
+TEST_F(BlendingSceneTest, AFinishedLevelTakesNoMoreBlendingInput) {
+    BlendBothTasks();
+    ASSERT_EQ(Logic().blendedCount, 2);
+    const float height = Hand().height;
+    Press();
+    Tick(1500);  // long enough to cut through the hand in play
+    Release();
+    Tick(2);
+    EXPECT_FALSE(ThePlayer().handCut);
+    EXPECT_FALSE(Hand().deepCut);
+    EXPECT_LE(height, Hand().height) << "the hand does not go down";
+    EXPECT_NE(Logic().currentGameState, State::GameOver);
+    EXPECT_FALSE(GameLogic::hadGameOver);
+    EXPECT_EQ(AnalyticsCount("level_failed"), 0);
+    EXPECT_EQ(Logic().blendedCount, 2);
+    EXPECT_FALSE(The::blender->turnedOn);
 }
 
 TEST_F(BlendingSceneTest, StageFinishedOutsidePlayDoesNothing) {

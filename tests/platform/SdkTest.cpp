@@ -156,6 +156,24 @@ TEST_F(SdkTest, StartUpProgressRisesOverItsFrames) {
     EXPECT_EQ(Pelmora::calls()[1], (PelmoraCall{"showBanner", {}}));
 }
 
+TEST_F(SdkTest, AMalformedApplicationKeyIsRefusedWithOneError) {
+    for (const char* key : {"", "abcdef", "abcdefgh", "Abcdefg", "abc1efg", "abc efg", "abcdéf"}) {
+        Pelmora::ResetForTests();
+        log->Clear();
+        Pelmora::init({key});
+        EXPECT_FALSE(Pelmora::isInitialized()) << '"' << key << '"';
+        Tick(3);
+        EXPECT_EQ(Pelmora::initializedProgress(), 0) << key;
+        EXPECT_EQ(log->Texts(LogLevel::Error),
+                  (std::vector<std::string>{
+                      "Pelmora: the application key must be seven lower-case letters; the SDK is not started"}))
+            << key;
+    }
+    Pelmora::ResetForTests();
+    Pelmora::init({"zyxwvut"});
+    EXPECT_TRUE(Pelmora::isInitialized());
+}
+
 TEST_F(SdkTest, LevelAnalyticsAreKeptAndAppendedAsJsonLines) {
     Pelmora::trackLevelStarted(3);
     Pelmora::trackLevelFailed(3, 0);

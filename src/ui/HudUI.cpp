@@ -147,6 +147,8 @@ void GlassMarkers::LateUpdate() {
 
 // ---- the level label ----
 
+void LevelUI::Start() { Show(); }
+
 void LevelUI::SetLevel(int level) {
     if (levelText) levelText->text = "LEVEL " + std::to_string(level);
 }

@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Text> levelText;
 
+    /// The scene begins with the label reading the level being played.
+    void Start() override;
     void SetLevel(int level);
     /// Shows the label for the level being played (the saved level + 1).
     void Show();

@@ -7,7 +7,10 @@
 #include "gameplay/GameSceneFixture.h"
 #include "platform/Json.h"
 #include "ui/GameUI.h"
+#include "ui/HudUI.h"
 #include "ui/InGameScreen.h"
+#include "ui/SelectionWidgets.h"
+#include "ui/StageProgressionUI.h"
 
 namespace uitest {
 namespace {
@@ -121,6 +124,37 @@ TEST_F(InPlayScreenTest, PointerSweepsToAndFroUntilStopped) {
     const float stopped = pointer.anchoredPosition().x;
     Tick(30);
     EXPECT_FLOAT_EQ(pointer.anchoredPosition().x, stopped);
+}
+
+TEST_F(InPlayScreenTest, GuardsKeepTheLoopGoingOnThinData) {
+    // No authored tints: the one card of the level is built with a plain background.
+    StageProgressionUI& cards = *The::gameUI->hud->stageProgression.Get();
+    ASSERT_EQ(cards.stageElements.size(), 1u);
+    EXPECT_EQ(cards.currentStage.Get(), cards.stageElements[0].Get());
+    EXPECT_EQ(cards.currentStage->GetStatus(), StageUIElement::StageStatus::Active);
+    EXPECT_EQ(cards.currentStage->normalBackground->color, engine::Color::white());
+    EXPECT_FALSE(cards.currentStage->glassHolder->gameObject().activeSelf());  // shown with the start cue
+
+    // Fewer than three offered blendables: the missing buttons stay hidden.
+    Logic().blendables = {apple};
+    BlendableSelect& select = *Screen().blendableSelect;
+    select.Setup(true);
+    select.Show();
+    Tick(120);
+    EXPECT_TRUE(select.buttonsInteractable);
+    EXPECT_TRUE(select.blendableButton[0]->gameObject().activeSelf());
+    EXPECT_FALSE(select.blendableButton[1]->gameObject().activeSelf());
+    EXPECT_FALSE(select.blendableButton[2]->gameObject().activeSelf());
+
+    // The header with no finished glass yet, and a glass swap whose old glass was never
+    // finished: the new glass is kept as the finished one.
+    GameLogic::completedGlasses.clear();
+    Screen().ShowCompleteHeader();
+    Logic().StartCoroutine(Logic().GlassChangeSequence(glass));
+    Tick(2);
+    ASSERT_EQ(GameLogic::completedGlasses.size(), 1u);
+    EXPECT_EQ(GameLogic::completedGlasses[0].Get(), The::blender->skin->glass.Get());
+    EXPECT_EQ(GameLogic::completedGlasses[0]->selfTemplate.Get(), glass);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ BlendGrade InGameScreen::GradeFor(float p) {
     if (current) {
         const bool rottenForNormal = customer == CustomerType::Normal && current->isInstanceRotten;
         const bool rottenForFrank =
-            customer == CustomerType::Frank && current->rottenSkin && !current->isInstanceRotten;
+            customer == CustomerType::Frank && current->HasRottenSkin() && !current->isInstanceRotten;
         if (rottenForNormal || rottenForFrank) return BlendGrade::Rotten;
     }
     if (p >= 1.0f) return BlendGrade::Perfect;

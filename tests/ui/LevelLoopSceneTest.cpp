@@ -352,5 +352,68 @@ TEST_F(LevelLoopSceneTest, SpecialStageDecorationIsFreeForThisDrinkAndClaimed) {
     EXPECT_TRUE(Var::gameSaveData.IsDecorationUnlocked(special->decorationType, special->decorationName));
 }
 
+TEST_F(LevelLoopSceneTest, ChoicesOfferWhatTheSaveAllows) {
+    ASSERT_GE(ServeFirstLevel(1, 0, StageHasEffect), 1);
+    Tick(60);  // the main menu has opened
+    Logic().SetGameState(State::Gameplay, false);  // the in-play page is open
+
+    // Only the default glass owned: it is offered on all three buttons, for free.
+    JuiceGlass* defaultGlass = The::resources->GetStageGlass(false, false);
+    auto& owned = Var::gameSaveData.unlockedSkinsAll;
+    std::erase_if(owned, [&](const auto& entry) {
+        return entry.skinType == UnlockableType::Glass && entry.name != defaultGlass->GetNameOfUnlockable();
+    });
+    for (const auto& glass : The::resources->juiceGlasses)
+        if (glass.Get() != defaultGlass) glass->isUnlockedFromStart = false;
+    GlassSelect& glasses = *Screen().glassSelect;
+    glasses.Setup();
+    for (const auto& button : glasses.selectionButtons) {
+        EXPECT_EQ(button->glass.Get(), defaultGlass);
+        EXPECT_EQ(button->price, -1);
+    }
+    EXPECT_FALSE(glasses.hasLockedGlass());
+
+    // The decoration choice never offers one decoration twice.
+    DecorationSelect& decorations = *Screen().decorationSelect;
+    for (int second = 0; second < 5; ++second) {
+        Tick(120);
+        decorations.Setup();
+        const auto& b = decorations.decorationButton;
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j)
+                EXPECT_FALSE(b[i]->decorationType == b[j]->decorationType && b[i]->decorationName == b[j]->decorationName);
+    }
+
+    // A press during the show-in does nothing; a locked effect without the money pops its marker
+    // and leaves the choice open; an owned one is taken.
+    EffectSelect& effects = *Screen().effectSelect;
+    int locked = -1, free = -1;
+    for (int attempt = 0; attempt < 8 && (locked < 0 || free < 0); ++attempt) {
+        Tick(120);
+        effects.Setup();
+        locked = free = -1;
+        for (int i = 0; i < 3; ++i) (effects.selectionButtons[i]->price >= 0 ? locked : free) = i;
+    }
+    ASSERT_GE(locked, 0);
+    ASSERT_GE(free, 0);
+    effects.Show();
+    ASSERT_TRUE(effects.gameObject().activeInHierarchy());
+    Tick(30);
+    ASSERT_FALSE(effects.buttonsInteractable);
+    effects.selectionButtons[free]->SelectButton();
+    Tick(60);
+    EXPECT_FALSE(Logic().effectSelected);
+    WaitInteractable(effects);
+    Tap(*effects.selectionButtons[locked]);
+    EXPECT_TRUE(effects.selectionButtons[locked]->notEnoughCoinAnimator->gameObject().activeSelf());
+    EXPECT_TRUE(effects.buttonsInteractable);
+    EXPECT_DOUBLE_EQ(Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars), 0);
+    Tap(*effects.selectionButtons[free]);
+    TickUntil([&] { return Logic().effectSelected; }, 200);
+    EXPECT_EQ(GameLogic::completedGlasses.empty() ? The::blender->skin->glass->glassEffectTemplate.Get()
+                                                   : GameLogic::completedGlasses[0]->glassEffectTemplate.Get(),
+              effects.selectionButtons[free]->effect.Get());
+}
+
 }  // namespace
 }  // namespace uitest

@@ -41,19 +41,19 @@ const char* StateName(GameLogic::GameState state) {
 
 }  // namespace
 
-int RunGame(const ProgramOptions& options, std::ostream& out) {
+int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     engine::Debug::SetStderrLevel(options.logLevel);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     const std::string dataFolder = engine::Application::persistentDataPath();
     if (!engine::Directory::Exists(dataFolder)) {
-        out << "pelmora: cannot use the data folder " << dataFolder << "\n";
+        err << "pelmora: cannot use the data folder " << dataFolder << "\n";
         return 1;
     }
     // Files named on the command line must exist; what is inside them is checked by the SDK,
     // which logs a bad file and keeps its defaults.
     for (const std::string* path : {&options.remoteConfig, &options.adsFile}) {
         if (!path->empty() && !engine::File::Exists(*path)) {
-            out << "pelmora: cannot read " << *path << "\n";
+            err << "pelmora: cannot read " << *path << "\n" << Usage();
             return 2;
         }
     }
@@ -62,7 +62,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out) {
     try {
         gameContent = content::LoadShippedContent();
     } catch (const content::ContentError& error) {
-        out << "pelmora: " << error.what() << "\n";
+        err << "pelmora: " << error.what() << "\n";
         return 1;
     }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");

@@ -10,8 +10,8 @@ namespace app {
 /// Length of one frame of game time; headless runs tick exactly this much per frame.
 inline constexpr float FRAME_DELTA = 1.0f / 120.0f;
 
-/// Plays until the game quits or the frame budget is spent; prints a summary line to `out`.
-/// Returns the process exit status.
-int RunGame(const ProgramOptions& options, std::ostream& out);
+/// Plays until the game quits or the frame budget is spent; prints a summary line to `out` and a
+/// start-up error (with the usage for a missing named file) to `err`. Returns the exit status.
+int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

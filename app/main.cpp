@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
         std::cout << "pelmora " << engine::Application::version() << "\n";
         return 0;
     }
-    return app::RunGame(options, std::cout);
+    return app::RunGame(options, std::cout, std::cerr);
 }

@@ -50,9 +50,21 @@ float Field::Float(float fallback) const {
 int Field::Int(int fallback) const {
     if (!present()) return fallback;
     if (!Value().is_number_integer()) Fail("expected a whole number");
-    const auto v = Value().get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) Fail("number out of range");
+    int64_t v = 0;
+    if (!engine::detail::ReadSigned(Value(), INT32_MIN, INT32_MAX, v)) Fail("number out of range");
     return static_cast<int>(v);
+}
+
+float Field::NonNegativeFloat(float fallback) const {
+    const float v = Float(fallback);
+    if (v < 0) Fail("must be 0 or more");
+    return v;
+}
+
+int Field::NonNegativeInt(int fallback) const {
+    const int v = Int(fallback);
+    if (v < 0) Fail("must be 0 or more");
+    return v;
 }
 
 bool Field::Bool(bool fallback) const {
@@ -135,7 +147,7 @@ ContentFile ContentFile::Read(const std::string& folder, const std::string& name
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
     std::string problem;
-    auto parsed = engine::TryParse(text, &problem);
+    auto parsed = engine::TryParseOrdered(text, &problem);
     if (!parsed) throw ContentError(name + ": (file): not JSON: " + problem);
     if (!parsed->is_object()) throw ContentError(name + ": (root): expected an object");
     ContentFile file;

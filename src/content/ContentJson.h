@@ -43,7 +43,12 @@ public:
     /// A string that must be there and not empty.
     std::string RequiredString() const;
     float Float(float fallback) const;
+    /// A whole number that fits an int; unsigned JSON numbers past its range are refused too.
     int Int(int fallback) const;
+    /// A price, weight or amount: a number of 0 or more.
+    float NonNegativeFloat(float fallback) const;
+    /// A price or count: a whole number of 0 or more that fits an int.
+    int NonNegativeInt(int fallback) const;
     bool Bool(bool fallback) const;
     /// [x, y, z].
     engine::Vector3 Vec3(engine::Vector3 fallback) const;

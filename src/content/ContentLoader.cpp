@@ -154,8 +154,8 @@ private:
         skin.name = field["name"].RequiredString();
         ClaimTemplateName(field["name"], skin.name);
         skin.isUnlockedFromStart = field["isUnlockedFromStart"].Bool(false);
-        skin.luckyWheelWeight = field["luckyWheelWeight"].Float(1);
-        skin.unlockablePrice = field["price"].Int(0);
+        skin.luckyWheelWeight = field["luckyWheelWeight"].NonNegativeFloat(1);
+        skin.unlockablePrice = field["price"].NonNegativeInt(0);
         skin.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
         skin.luckyWheelSprite = field["luckyWheelSprite"].String();
         skin.luckyWheelPrizeSprite = field["luckyWheelPrizeSprite"].String();
@@ -324,7 +324,7 @@ private:
             for (const Field& level : f["upgradeLevels"].Items()) {
                 UpgradeLevelDef def;
                 def.incomeModifier = level["incomeModifier"].Float(0);
-                def.price = level["price"].Int(0);
+                def.price = level["price"].NonNegativeInt(0);
                 def.levelModel = level["levelModel"].RequiredString();
                 def.backgroundPattern = level["backgroundPattern"].String();
                 if (std::find(set_->uiTemplates.begin(), set_->uiTemplates.end(), def.levelModel) == set_->uiTemplates.end())
@@ -425,7 +425,7 @@ private:
             v.isSpecial = field["isSpecial"].Bool(false);
             v.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
             v.showInInventory = field["showInInventory"].Bool(true);
-            v.price = field["price"].Float(0);
+            v.price = field["price"].NonNegativeFloat(0);
             v.color = field["color"].Colour(engine::Color::yellow());
             v.rottenColor = field["rottenColor"].Colour(engine::Color::yellow());
             v.effectsColor = field["effectsColor"].Colour(v.color);
@@ -453,13 +453,13 @@ private:
                 d.name = field["name"].RequiredString();
                 Unique(names, field["name"], d.name);
                 ClaimTemplateName(field["name"], d.name);
-                d.price = field["price"].Int(0);
+                d.price = field["price"].NonNegativeInt(0);
                 d.isUnlockedFromStart = field["isUnlockedFromStart"].Bool(false);
                 d.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
                 d.isSpecial = field["isSpecial"].Bool(false);
                 d.showInInventory = field["showInInventory"].Bool(true);
                 d.category = field["category"].Enum<int>(DECOR_CATEGORIES, type == UnlockableType::DecorUmbrella ? 1 : 0);
-                d.luckyWheelWeight = field["luckyWheelWeight"].Float(1);
+                d.luckyWheelWeight = field["luckyWheelWeight"].NonNegativeFloat(1);
                 d.luckyWheelSprite = field["luckyWheelSprite"].String();
                 d.luckyWheelPrizeSprite = field["luckyWheelPrizeSprite"].String();
                 d.whiteIcon = field["whiteIcon"].String();
@@ -479,9 +479,9 @@ private:
         e.uiIcon = field["uiIcon"].String();
         e.whiteIcon = field["whiteIcon"].String();
         e.isUnlockedFromStart = field["isUnlockedFromStart"].Bool(false);
-        e.unlockablePrice = field["price"].Int(0);
+        e.unlockablePrice = field["price"].NonNegativeInt(0);
         e.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
-        e.luckyWheelWeight = field["luckyWheelWeight"].Float(1);
+        e.luckyWheelWeight = field["luckyWheelWeight"].NonNegativeFloat(1);
         e.color = field["color"].Colour(engine::Color::white());
         e.appearSound = field["appearSound"].String();
         if (!e.appearSound.empty() && !set_->soundGroups.count(e.appearSound))
@@ -506,8 +506,8 @@ private:
             MoneyDef m;
             m.name = field["name"].RequiredString();
             Unique(moneyNames_, field["name"], m.name);
-            m.amount = field["amount"].Int(0);
-            m.luckyWheelWeight = field["luckyWheelWeight"].Float(1);
+            m.amount = field["amount"].NonNegativeInt(0);
+            m.luckyWheelWeight = field["luckyWheelWeight"].NonNegativeFloat(1);
             m.luckyWheelSprite = field["luckyWheelSprite"].String();
             m.luckyWheelPrizeSprite = field["luckyWheelPrizeSprite"].String();
             m.whiteIcon = field["whiteIcon"].String();
@@ -631,7 +631,7 @@ private:
             c.environment = field["environment"].String();
             if (!c.environment.empty()) MustName(environmentNames_, field["environment"], c.environment, "environment");
             c.title = field["title"].String();
-            c.price = field["price"].Int(10);
+            c.price = field["price"].NonNegativeInt(10);
             Common(field, c.glass, c.effect, c.customers, c.decorations, c.randomPosition, c.decorationPosition);
             for (const Field& v : field["vegetables"].Items()) {
                 c.vegetables.push_back(v.RequiredString());

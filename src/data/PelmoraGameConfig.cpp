@@ -7,7 +7,7 @@ namespace {
 
 // Reads each present key on its own, so one wrongly typed value keeps only its own default.
 struct RemoteFieldReader {
-    const engine::Json* settings;
+    const engine::JsonTree* settings;
 
     template <class V>
     void operator()(const char* key, V& field) {
@@ -30,7 +30,7 @@ struct RemoteFieldReader {
 
 }  // namespace
 
-PelmoraGameConfig PelmoraGameConfig::FromGameSettings(const engine::Json& gameSettings) {
+PelmoraGameConfig PelmoraGameConfig::FromGameSettings(const engine::JsonTree& gameSettings) {
     PelmoraGameConfig config;
     if (!gameSettings.is_object()) return config;
     RemoteFieldReader reader{&gameSettings};
@@ -41,10 +41,10 @@ PelmoraGameConfig PelmoraGameConfig::FromGameSettings(const engine::Json& gameSe
 const PelmoraGameConfig& PelmoraGameConfig::Current() {
     // Built once per distinct remote record, so a wrongly typed value is reported once and not
     // on every read of a tunable.
-    static engine::Json source;
+    static engine::JsonTree source;
     static PelmoraGameConfig current;
     static bool built = false;
-    const engine::Json& settings = Pelmora::remoteGameSettings();
+    const engine::JsonTree& settings = Pelmora::remoteGameSettings();
     if (!built || settings != source) {
         current = FromGameSettings(settings);
         source = settings;

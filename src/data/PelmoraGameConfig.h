@@ -85,7 +85,7 @@ public:
 
     /// Builds the record from the remote `game_settings` object: absent keys keep their defaults,
     /// and a value of the wrong JSON type keeps its default with a warning naming the key.
-    static PelmoraGameConfig FromGameSettings(const engine::Json& gameSettings);
+    static PelmoraGameConfig FromGameSettings(const engine::JsonTree& gameSettings);
 
     /// The record for the SDK's current remote settings (all defaults until a remote record has
     /// arrived). Rebuilt whenever those settings change; read it field by field when needed.

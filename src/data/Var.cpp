@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "data/DayRhythm.h"
@@ -29,19 +31,43 @@ namespace {
 
 constexpr const char* INVALID_SAVE_VERSION = "Invalid Save Version, cannot parse";
 
+// Fields the last ParseRecord ignored (wrong type or out of range); such a file is kept before
+// it is rewritten.
+int ignoredFields = 0;
+
+// Save files this run must not write: their bytes could neither be read nor kept aside.
+std::set<std::string>& UntouchablePaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 // Parses a save file's text into a fresh record (its defaults first). Throws when the text is not
-// JSON or holds no record at all; a value of the wrong type keeps its default and is reported.
+// JSON (or nested too deep) or holds no record at all, or when versionKey names a member that is
+// not a string; a value of the wrong type keeps its default and is reported.
 template <class Record>
-Record ParseRecord(const std::string& text, const std::string& path) {
+Record ParseRecord(const std::string& text, const std::string& path, const char* versionKey = nullptr) {
     std::string error;
-    std::optional<engine::Json> json = engine::TryParse(text, &error);
+    std::optional<engine::JsonTree> json = engine::TryParse(text, &error);
     if (!json) throw std::runtime_error(error);
     if (!json->is_object()) throw std::runtime_error("the text holds no record");
+    if (versionKey) {
+        auto version = json->find(versionKey);
+        if (version != json->end() && !version->is_string() && !version->is_null())
+            throw std::runtime_error(INVALID_SAVE_VERSION);
+    }
     Record record;
     engine::FromJsonLenient(*json, record, [&](const std::string& keyPath, const std::string& problem) {
+        ++ignoredFields;
         engine::Debug::LogWarning("Save file " + path + ": value " + keyPath + " ignored (" + problem + ")");
     });
     return record;
+}
+
+// Leaves the file alone for the rest of the run, saying so once.
+void LeaveUntouched(const std::string& path, const std::string& why) {
+    UntouchablePaths().insert(path);
+    engine::Debug::LogError(why + "; the file " + path +
+                            " is left untouched and this run keeps its record in memory only");
 }
 
 int TutorialLevelCount() {
@@ -65,34 +91,54 @@ bool ParseVersionPart(std::string_view part, int& out) {
 
 std::string Var::SaveData::savePath() const { return engine::Application::persistentDataPath() + fileName_; }
 
+bool Var::SaveData::writable() const { return !UntouchablePaths().contains(savePath()); }
+
 void Var::SaveData::Save() {
     const std::string path = savePath();
+    if (!writable()) return;
     engine::FileResult result = engine::File::WriteAllText(path, ToDataString());
     if (!result) engine::Debug::LogError("Could not write the save file " + path + ": " + result.error);
 }
 
 void Var::SaveData::Load() {
+    using Status = engine::ReadResult::Status;
     const std::string path = savePath();
-    if (!engine::File::Exists(path)) return;
-    std::string problem = "the file could not be read";
-    if (std::optional<std::string> text = engine::File::ReadAllText(path)) {
+    engine::ReadResult read = engine::File::ReadBounded(path, engine::MAX_INPUT_FILE_BYTES);
+    if (read.status == Status::Missing) return;
+    if (read.status == Status::Unreadable) {
+        LeaveUntouched(path, "The save file could not be read (" + read.error + ")");
+        Reset();
+        return;
+    }
+    std::string problem = read.error;
+    if (read.status == Status::Ok) {
+        ignoredFields = 0;
         try {
-            ApplyDataString(*text);
-            return;
+            ApplyDataString(read.text);
         } catch (const std::exception& e) {
             problem = e.what();
+        }
+        if (problem.empty()) {
+            if (ignoredFields == 0) return;
+            // The next save drops what was ignored, so the file as it was is kept first.
+            const std::string kept = engine::File::ResolveLinks(path).value_or(path) + ".bad";
+            engine::FileResult copy = engine::File::WriteAllText(kept, read.text);
+            if (!copy) LeaveUntouched(path, "Could not keep the save file with ignored values as " + kept + ": " + copy.error);
+            return;
         }
     }
     engine::Debug::LogError("The save file in " + path + " was invalid!");
     engine::Debug::LogWarning("Save file " + path + ": " + problem);
-    KeepBadCopy();
+    MoveAside();
     Reset();
 }
 
-void Var::SaveData::KeepBadCopy() const {
+void Var::SaveData::MoveAside() const {
     const std::string path = savePath();
-    engine::FileResult result = engine::File::Copy(path, path + ".bad", true);
-    if (!result) engine::Debug::LogError("Could not keep a copy of the invalid save file " + path + ": " + result.error);
+    // Through a symbolic link the target is moved, beside itself; the link then names a fresh file.
+    const std::string target = engine::File::ResolveLinks(path).value_or(path);
+    engine::FileResult result = engine::File::Rename(target, target + ".bad");
+    if (!result) LeaveUntouched(path, "Could not move the invalid save file aside: " + result.error);
 }
 
 // ------------------------------------------------------------------------------------ Var
@@ -136,6 +182,7 @@ void Var::RefreshSettingsValues() {
 void Var::ResetForTests() {
     gameSaveData = GameSaveData();
     settingsSaveData = SettingsSaveData();
+    UntouchablePaths().clear();
 }
 
 // ------------------------------------------------------------------------------------ GameSaveData
@@ -193,7 +240,18 @@ void Var::GameSaveData::SavedUpgradableDictionary::Assign(const std::optional<st
                                                          const std::optional<std::vector<SavedUpgradable>>& values) {
     Clear();
     if (!keys || !values || keys->size() != values->size()) return;
-    for (size_t i = 0; i < keys->size(); ++i) (*this)[(*keys)[i]] = (*values)[i];
+    // A repeated name keeps its first place and its last value, as adding pair by pair would; the
+    // index keeps a long list from costing a scan per pair.
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        auto [at, added] = index.try_emplace((*keys)[i], m_keys.size());
+        if (added) {
+            m_keys.push_back((*keys)[i]);
+            m_values.push_back((*values)[i]);
+        } else {
+            m_values[at->second] = (*values)[i];
+        }
+    }
 }
 
 void Var::GameSaveData::Save() {
@@ -208,7 +266,7 @@ void Var::GameSaveData::Load() {
     } catch (const std::runtime_error& e) {
         // A version that does not parse is treated like an unreadable file.
         engine::Debug::LogError(e.what());
-        Var::gameSaveData.KeepBadCopy();
+        Var::gameSaveData.MoveAside();
         Var::gameSaveData.Reset();
         return;
     }
@@ -222,7 +280,7 @@ void Var::GameSaveData::Reset() {
 }
 
 void Var::GameSaveData::ApplyDataString(const std::string& dataString) {
-    Var::gameSaveData = ParseRecord<GameSaveData>(dataString, savePath());
+    Var::gameSaveData = ParseRecord<GameSaveData>(dataString, savePath(), "saveVersion");
 }
 
 std::string Var::GameSaveData::ToDataString() const { return engine::Dump(engine::ToJson(*this)); }
@@ -333,7 +391,8 @@ void Var::SettingsSaveData::Load() {
 }
 
 void Var::SettingsSaveData::Reset() {
-    engine::PlayerPrefs::DeleteAll();
+    // The preferences go with the settings file, but only when that file is replaced.
+    if (writable()) engine::PlayerPrefs::DeleteAll();
     Var::settingsSaveData = SettingsSaveData();
     Var::settingsSaveData.Save();
 }

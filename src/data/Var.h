@@ -76,12 +76,19 @@ public:
         /// Full path of the record's file: the persistent data folder followed by the file name.
         std::string savePath() const;
 
-        /// Writes the whole record to savePath at once (through a temporary file). A failed write
-        /// is logged at error level with the path; the record in memory stays as it is.
+        /// Writes the whole record to savePath at once (through a temporary file, through a symbolic
+        /// link to its target). A failed write is logged at error level with the path; the record
+        /// in memory stays as it is. Does nothing for a file this run must leave untouched.
         virtual void Save();
-        /// Reads the file when it exists and stores the parsed record in Var. An unreadable file is
-        /// kept beside it as "<file>.bad", logged, and replaced by a fresh record (Reset).
+        /// Reads the file when it exists (at most engine::MAX_INPUT_FILE_BYTES, nested at most
+        /// engine::MAX_JSON_DEPTH deep) and stores the parsed record in Var. A file's bytes are
+        /// replaced only once they are kept: an invalid file is renamed to "<file>.bad" and replaced
+        /// by a fresh record (Reset); a file from which a field was ignored is first copied to
+        /// "<file>.bad". When the file cannot be read at all, or cannot be kept, the run goes on with
+        /// a fresh (or the leniently read) record in memory, logs one error, and never writes it.
         virtual void Load();
+        /// False once Load found that this run must not write the file.
+        bool writable() const;
         /// Replaces the record in Var by one with the defaults and saves it.
         virtual void Reset() = 0;
         /// Parses the text into a new record and stores it in Var; throws when the text holds none.
@@ -93,8 +100,9 @@ public:
         SaveData& operator=(const SaveData&) = default;
         /// The record as pretty-printed JSON text.
         virtual std::string ToDataString() const = 0;
-        /// Copies an unreadable file to "<file>.bad" (replacing an older copy) before it is replaced.
-        void KeepBadCopy() const;
+        /// Renames an invalid file to "<file>.bad" (replacing an older one) so that it can be
+        /// replaced; when that fails the file is left untouched and no longer written this run.
+        void MoveAside() const;
 
     private:
         const char* fileName_;

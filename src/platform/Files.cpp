@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -73,9 +75,34 @@ bool WriteFully(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// The file a symbolic link finally names, which need not exist yet (a save moved aside through
+// its link is written anew at the target); nullopt for a loop or an unreadable link.
+std::optional<std::string> LinkTarget(const std::string& link) {
+    if (auto resolved = File::ResolveLinks(link)) return resolved;
+    fs::path at(link);
+    std::error_code ec;
+    for (int hops = 0; hops < 40; ++hops) {
+        fs::path next = fs::read_symlink(at, ec);
+        if (ec) return std::nullopt;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            if (fs::exists(fs::symlink_status(at, ec)) || !fs::is_directory(at.parent_path(), ec)) return std::nullopt;
+            return at.string();
+        }
+    }
+    return std::nullopt;
+}
+
 // Writes into a uniquely named temporary file beside the target, then renames it over the target:
 // a crash or full disk at any point leaves either the old file or the complete new one.
-FileResult AtomicWrite(const std::string& path, const uint8_t* data, size_t size) {
+FileResult AtomicWrite(const std::string& link, const uint8_t* data, size_t size) {
+    std::string path = link;
+    struct stat info {};
+    if (::lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        auto resolved = LinkTarget(link);
+        if (!resolved) return Failure("cannot write " + link + ": it is a looping or broken symbolic link");
+        path = *resolved;
+    }
     fs::path target(path);
     fs::path folder = target.parent_path();
     std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
@@ -167,6 +194,78 @@ std::optional<std::string> ReadAllText(const std::string& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
+}
+
+ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
+    using Status = ReadResult::Status;
+    ReadResult result;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return result;
+        result.status = Status::Unreadable;
+        result.error = ErrnoText("cannot read", path);
+        return result;
+    }
+    result.status = Status::Unreadable;
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) {
+        result.error = "cannot read " + path + ": it is a dangling or looping symbolic link";
+        return result;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        result.error = "cannot read " + path + ": it is a folder";
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "cannot read " + path + ": it is not a regular file";
+        return result;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = ErrnoText("cannot read", path);
+        return result;
+    }
+    const std::string tooLarge = "cannot read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        result.status = Status::TooLarge;
+        result.error = tooLarge;
+        return result;
+    }
+    // The size can change under us, so the read itself stops one byte past the bound.
+    std::string text;
+    char buffer[65536];
+    bool failed = false;
+    while (text.size() <= maxBytes) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - text.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed = true;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    if (failed) result.error = ErrnoText("cannot read", path);
+    ::close(fd);
+    if (failed) return result;
+    if (text.size() > maxBytes) {
+        result.status = Status::TooLarge;
+        result.error = tooLarge;
+        return result;
+    }
+    result.status = Status::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+std::optional<std::string> ResolveLinks(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string result(resolved);
+    ::free(resolved);
+    return result;
+}
+
+FileResult Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Failure(ErrnoText("cannot rename " + from + " to", to));
+    return {};
 }
 
 FileResult WriteAllText(const std::string& path, const std::string& text) {

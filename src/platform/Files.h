@@ -50,12 +50,36 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
+/// Largest outside file that is read (save, settings, remote configuration, advert settings):
+/// 16 MiB, far above any real one; a longer file is refused without being read whole.
+inline constexpr size_t MAX_INPUT_FILE_BYTES = size_t{16} << 20;
+
+/// Outcome of a bounded read.
+struct ReadResult {
+    /// What the read found.
+    enum class Status { Ok, Missing, TooLarge, Unreadable };
+    /// Ok (text holds the file), Missing (nothing at the path), TooLarge or Unreadable.
+    Status status = Status::Missing;
+    /// The file's bytes when status is Ok.
+    std::string text;
+    /// Why the read failed, naming the path; empty when Ok or Missing.
+    std::string error;
+};
+
 namespace File {
 /// True when path names an existing regular file.
 bool Exists(const std::string& path);
 /// The whole file as bytes in a string; nullopt when missing or unreadable.
 std::optional<std::string> ReadAllText(const std::string& path);
-/// Replaces the file with text atomically (temporary file, flush, fsync, rename); reports failure.
+/// Reads a file of at most maxBytes, never more than maxBytes + 1 bytes of it; a folder, a dangling
+/// or looping symbolic link, or a file that cannot be opened is Unreadable.
+ReadResult ReadBounded(const std::string& path, size_t maxBytes);
+/// The file path finally names, symbolic links followed; nullopt for a dangling link or a loop.
+std::optional<std::string> ResolveLinks(const std::string& path);
+/// Renames from to to in one atomic step (same folder), replacing a file at to; reports failure.
+FileResult Rename(const std::string& from, const std::string& to);
+/// Replaces the file with text atomically (temporary file, flush, fsync, rename); a symbolic link is
+/// written through to its target, in the target's folder; reports failure.
 FileResult WriteAllText(const std::string& path, const std::string& text);
 /// Replaces the file with bytes atomically, like WriteAllText.
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);

@@ -5,17 +5,63 @@
 namespace engine {
 
 std::string Dump(const Json& json) { return json.dump(4, ' ', false, Json::error_handler_t::replace); }
+std::string Dump(const JsonTree& json) { return json.dump(4, ' ', false, JsonTree::error_handler_t::replace); }
 
-std::optional<Json> TryParse(std::string_view text, std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        if (error) *error = e.what();
+namespace {
+// A first pass over the text that builds nothing: it checks the syntax and stops at the first array
+// or object that opens below MAX_JSON_DEPTH. (The parser's own callback cannot do this cheaply: it
+// scans the enclosing object at the end of every member object, which is quadratic.)
+struct DepthCheck {
+    int depth = 0;
+    std::string error;
+
+    bool Open() {
+        if (++depth <= MAX_JSON_DEPTH) return true;
+        error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(JsonTree::number_integer_t) { return true; }
+    bool number_unsigned(JsonTree::number_unsigned_t) { return true; }
+    bool number_float(JsonTree::number_float_t, const JsonTree::string_t&) { return true; }
+    bool string(JsonTree::string_t&) { return true; }
+    bool binary(JsonTree::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Open(); }
+    bool key(JsonTree::string_t&) { return true; }
+    bool end_object() { return --depth, true; }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() { return --depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        return false;
+    }
+};
+
+template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
+    DepthCheck check;
+    if (!JsonTree::sax_parse(text.begin(), text.end(), &check)) {
+        if (error) *error = check.error;
         return std::nullopt;
     }
+    try {
+        return J::parse(text.begin(), text.end());
+    } catch (const typename J::exception& e) {
+        if (error) *error = e.what();
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<JsonTree> TryParse(std::string_view text, std::string* error) {
+    return ParseBounded<JsonTree>(text, error);
 }
 
-Json Parse(std::string_view text) {
+std::optional<Json> TryParseOrdered(std::string_view text, std::string* error) {
+    return ParseBounded<Json>(text, error);
+}
+
+JsonTree Parse(std::string_view text) {
     std::string error;
     auto json = TryParse(text, &error);
     if (!json) throw JsonError(error);
@@ -41,16 +87,16 @@ bool WholeDoubleInRange(double d, int digits, bool isSigned) {
 }
 }  // namespace
 
-bool ReadSigned(const Json& json, int64_t min, int64_t max, int64_t& out) {
+template <class J> bool ReadSigned(const J& json, int64_t min, int64_t max, int64_t& out) {
     int64_t value;
     if (json.is_number_unsigned()) {
-        uint64_t u = json.get<uint64_t>();
+        uint64_t u = json.template get<uint64_t>();
         if (u > static_cast<uint64_t>(max)) return false;
         value = static_cast<int64_t>(u);
     } else if (json.is_number_integer()) {
-        value = json.get<int64_t>();
+        value = json.template get<int64_t>();
     } else if (json.is_number_float()) {
-        double d = json.get<double>();
+        double d = json.template get<double>();
         if (!WholeDoubleInRange(d, 63, true)) return false;
         value = static_cast<int64_t>(d);
     } else {
@@ -61,16 +107,16 @@ bool ReadSigned(const Json& json, int64_t min, int64_t max, int64_t& out) {
     return true;
 }
 
-bool ReadUnsigned(const Json& json, uint64_t max, uint64_t& out) {
+template <class J> bool ReadUnsigned(const J& json, uint64_t max, uint64_t& out) {
     uint64_t value;
     if (json.is_number_unsigned()) {
-        value = json.get<uint64_t>();
+        value = json.template get<uint64_t>();
     } else if (json.is_number_integer()) {
-        int64_t i = json.get<int64_t>();
+        int64_t i = json.template get<int64_t>();
         if (i < 0) return false;
         value = static_cast<uint64_t>(i);
     } else if (json.is_number_float()) {
-        double d = json.get<double>();
+        double d = json.template get<double>();
         if (!WholeDoubleInRange(d, 64, false)) return false;
         value = static_cast<uint64_t>(d);
     } else {
@@ -81,34 +127,42 @@ bool ReadUnsigned(const Json& json, uint64_t max, uint64_t& out) {
     return true;
 }
 
-bool ReadFloating(const Json& json, bool isFloat, double& out) {
+template <class J> bool ReadFloating(const J& json, bool isFloat, double& out) {
     if (!json.is_number()) return false;
-    double value = json.get<double>();
+    double value = json.template get<double>();
     if (isFloat && std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return false;
     out = value;
     return true;
 }
 
-std::string TypeName(const Json& json) {
+template <class J> std::string TypeName(const J& json) {
     switch (json.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float:
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "the number " + json.dump();
+        case J::value_t::null: return "null";
+        case J::value_t::boolean: return "a boolean";
+        case J::value_t::string: return "a string";
+        case J::value_t::array: return "an array";
+        case J::value_t::object: return "an object";
+        case J::value_t::number_float:
+        case J::value_t::number_integer:
+        case J::value_t::number_unsigned: return "the number " + json.dump();
         default: return "an unreadable value";
     }
 }
 
-void Reader::Fail(const std::string& problem, const Json& found) {
+void Reader::Fail(const std::string& message) {
     std::string where = path_.empty() ? "(top level)" : path_;
-    std::string message = problem + ", found " + TypeName(found);
     if (!onIssue_) throw JsonError(where + ": " + message);
     (*onIssue_)(where, message);
 }
+
+#define PELMORA_JSON_READERS(J)                                                  \
+    template bool ReadSigned<J>(const J&, int64_t, int64_t, int64_t&);          \
+    template bool ReadUnsigned<J>(const J&, uint64_t, uint64_t&);               \
+    template bool ReadFloating<J>(const J&, bool, double&);                     \
+    template std::string TypeName<J>(const J&);
+PELMORA_JSON_READERS(Json)
+PELMORA_JSON_READERS(JsonTree)
+#undef PELMORA_JSON_READERS
 
 }  // namespace detail
 }  // namespace engine

@@ -1,4 +1,10 @@
-// JSON for saves, tuning and authored data, on nlohmann's insertion-ordered json.
+// JSON for saves, tuning and authored data, on nlohmann's json.
+//
+// Written documents keep their fields in declaration order (Json, insertion-ordered). Parsed
+// outside input is a JsonTree, whose objects look keys up in logarithmic time: an insertion-ordered
+// object finds each key by a linear scan, which makes reading a file with many keys quadratic.
+// Parsing refuses documents nested deeper than MAX_JSON_DEPTH before any value is built, so no
+// later recursive walk (copy, comparison, reading) can run out of stack.
 //
 // A record binds its fields once, in declaration order, and ToJson/FromJson use that list:
 //
@@ -31,8 +37,14 @@
 
 namespace engine {
 
-/// The JSON value type used everywhere (object keys keep their insertion order).
+/// The JSON value type that is built and written (object keys keep their insertion order).
 using Json = nlohmann::ordered_json;
+/// A parsed document (object keys sorted, fast lookup); converts implicitly to Json.
+using JsonTree = nlohmann::json;
+
+/// Deepest nesting of arrays and objects a parsed document may have: a save is 4 levels deep, the
+/// authored content about 6, so 64 is ample and keeps every recursive walk of a value shallow.
+inline constexpr int MAX_JSON_DEPTH = 64;
 
 /// Thrown for unreadable JSON text or, in strict reading, a value of the wrong type.
 class JsonError : public std::runtime_error {
@@ -42,10 +54,14 @@ public:
 
 /// Pretty prints with 4-space indentation; invalid UTF-8 in strings is replaced, never thrown.
 std::string Dump(const Json& json);
-/// Parses text; on failure returns nullopt and, when given, fills error with the parser's message.
-std::optional<Json> TryParse(std::string_view text, std::string* error = nullptr);
-/// Parses text; throws JsonError with the parser's message on failure.
-Json Parse(std::string_view text);
+/// Pretty prints a parsed document like Dump (its object keys sorted).
+std::string Dump(const JsonTree& json);
+/// Parses text (at most MAX_JSON_DEPTH deep); on failure returns nullopt and fills error when given.
+std::optional<JsonTree> TryParse(std::string_view text, std::string* error = nullptr);
+/// Parses text like TryParse, keeping the members of each object in the order of the text.
+std::optional<Json> TryParseOrdered(std::string_view text, std::string* error = nullptr);
+/// Parses text like TryParse; throws JsonError with the parser's message on failure.
+JsonTree Parse(std::string_view text);
 
 /// Told about each value that lenient reading skipped: the key path ("levels[2].money") and why.
 using JsonIssueHandler = std::function<void(const std::string& keyPath, const std::string& problem)>;
@@ -99,13 +115,13 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 /// A float as the double with the same shortest decimal form, so 0.1f is written as 0.1.
 double FloatForJson(float value);
 /// Reads a whole number in [min, max] (given as the target's limits); false when it is not one.
-bool ReadSigned(const Json& json, int64_t min, int64_t max, int64_t& out);
+template <class J> bool ReadSigned(const J& json, int64_t min, int64_t max, int64_t& out);
 /// Reads a whole number in [0, max]; false when it is not one.
-bool ReadUnsigned(const Json& json, uint64_t max, uint64_t& out);
+template <class J> bool ReadUnsigned(const J& json, uint64_t max, uint64_t& out);
 /// Reads a finite number that fits a float (or any number for double); false otherwise.
-bool ReadFloating(const Json& json, bool isFloat, double& out);
+template <class J> bool ReadFloating(const J& json, bool isFloat, double& out);
 /// "a JSON string", "a JSON array" ... for messages.
-std::string TypeName(const Json& json);
+template <class J> std::string TypeName(const J& json);
 
 template <class T> Json Write(const T& value);
 
@@ -145,12 +161,12 @@ public:
     /// Strict when onIssue is null (throws), lenient otherwise.
     explicit Reader(const JsonIssueHandler* onIssue) : onIssue_(onIssue) {}
 
-    template <class T> void Read(const Json& json, T& out) {
+    template <class J, class T> void Read(const J& json, T& out) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (json.is_boolean()) out = json.get<bool>();
+            if (json.is_boolean()) out = json.template get<bool>();
             else Fail("expected a boolean", json);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (json.is_string()) out = json.get<std::string>();
+            if (json.is_string()) out = json.template get<std::string>();
             else if (json.is_null()) out.clear();
             else Fail("expected a string", json);
         } else if constexpr (std::is_enum_v<T>) {
@@ -179,15 +195,15 @@ public:
                 Fail("expected an object", json);
                 return;
             }
-            FieldReader fields{this, &json};
+            FieldReader<J> fields{this, &json};
             JsonFields<T>::Visit(out, fields);
         }
     }
 
 private:
-    struct FieldReader {
+    template <class J> struct FieldReader {
         Reader* reader;
-        const Json* object;
+        const J* object;
         template <class V> void operator()(const char* key, V& value) {
             auto found = object->find(key);
             if (found == object->end()) return;
@@ -199,7 +215,7 @@ private:
         }
     };
 
-    template <class T> bool ReadInteger(const Json& json, T& out) {
+    template <class J, class T> bool ReadInteger(const J& json, T& out) {
         bool ok;
         if constexpr (std::is_signed_v<T>) {
             int64_t value = 0;
@@ -214,7 +230,7 @@ private:
         return ok;
     }
 
-    template <class V> void ReadArray(const Json& json, std::vector<V>& out) {
+    template <class J, class V> void ReadArray(const J& json, std::vector<V>& out) {
         if (!json.is_array()) {
             Fail("expected an array", json);
             return;
@@ -230,7 +246,8 @@ private:
         out = std::move(items);
     }
 
-    void Fail(const std::string& problem, const Json& found);
+    template <class J> void Fail(const std::string& problem, const J& found) { Fail(problem + ", found " + TypeName(found)); }
+    void Fail(const std::string& message);
 
     const JsonIssueHandler* onIssue_;
     std::string path_;
@@ -242,13 +259,13 @@ private:
 template <class T> Json ToJson(const T& value) { return detail::Write(value); }
 
 /// Reads json into value (strict): throws JsonError naming the key path of a wrongly typed value.
-template <class T> void FromJson(const Json& json, T& value) {
+template <class J, class T> void FromJson(const J& json, T& value) {
     detail::Reader reader(nullptr);
     reader.Read(json, value);
 }
 
 /// Reads json into value (lenient): a wrongly typed value keeps its current value and is reported.
-template <class T> void FromJsonLenient(const Json& json, T& value, const JsonIssueHandler& onIssue) {
+template <class J, class T> void FromJsonLenient(const J& json, T& value, const JsonIssueHandler& onIssue) {
     detail::Reader reader(&onIssue);
     reader.Read(json, value);
 }

@@ -46,7 +46,7 @@ struct SdkState {
     int initFrame = 0;
     int initFrames = DEFAULT_INIT_FRAMES;
     PelmoraConfig config;
-    Json remote = Json::object();
+    JsonTree remote = JsonTree::object();
     std::string remotePath;
     PelmoraRemoteConfig remoteConfig;
     PartialOutcome defaults;
@@ -82,7 +82,7 @@ void Schedule(float closeAfter, std::function<void()> deliver) {
     S().pending.push_back({S().nextOrder++, RealNow() + std::max(0.0f, closeAfter), FrameNow(), std::move(deliver)});
 }
 
-bool ReadOutcome(const Json& j, const std::string& where, PartialOutcome& out, std::string& error) {
+bool ReadOutcome(const JsonTree& j, const std::string& where, PartialOutcome& out, std::string& error) {
     if (!j.is_object()) {
         error = where + " is not a JSON object";
         return false;
@@ -97,7 +97,7 @@ bool ReadOutcome(const Json& j, const std::string& where, PartialOutcome& out, s
         (std::string(key) == "ready" ? out.ready : std::string(key) == "shown" ? out.shown : out.earned) = v;
     }
     if (j.contains("closeAfter")) {
-        const Json& c = j["closeAfter"];
+        const JsonTree& c = j["closeAfter"];
         const double v = c.is_number() ? c.get<double>() : -1.0;
         if (!c.is_number() || !std::isfinite(v) || v < 0 || v > 3600) {
             error = where + ".closeAfter is not a number of seconds from 0 to 3600";
@@ -170,31 +170,31 @@ void Pelmora::SetInitFrames(int frames) { S().initFrames = std::max(1, frames); 
 
 // ---------------------------------------------------------------- remote tuning
 
-const Json& Pelmora::remoteGameSettings() { return S().remote; }
+const JsonTree& Pelmora::remoteGameSettings() { return S().remote; }
 
-void Pelmora::SetRemoteGameSettings(Json settings) {
-    S().remote = settings.is_object() ? std::move(settings) : Json::object();
+void Pelmora::SetRemoteGameSettings(JsonTree settings) {
+    S().remote = settings.is_object() ? std::move(settings) : JsonTree::object();
 }
 
 void Pelmora::SetRemoteConfigPath(const std::string& path) { S().remotePath = path; }
 
 bool Pelmora::LoadRemoteConfig() {
-    S().remote = Json::object();
+    S().remote = JsonTree::object();
     const bool explicitPath = !S().remotePath.empty();
     const std::string path =
         explicitPath ? S().remotePath : Application::persistentDataPath() + "/" + REMOTE_CONFIG_FILE;
-    if (!File::Exists(path)) {
+    const ReadResult read = File::ReadBounded(path, MAX_INPUT_FILE_BYTES);
+    if (read.status == ReadResult::Status::Missing) {
         if (!explicitPath) return true;  // no remote tuning delivered: the defaults apply
         Debug::LogError("Pelmora: remote configuration file " + path + " does not exist; using the defaults");
         return false;
     }
-    const auto text = File::ReadAllText(path);
-    if (!text) {
-        Debug::LogError("Pelmora: cannot read remote configuration file " + path + "; using the defaults");
+    if (read.status != ReadResult::Status::Ok) {
+        Debug::LogError("Pelmora: remote configuration: " + read.error + "; using the defaults");
         return false;
     }
     std::string parseError;
-    const auto json = TryParse(*text, &parseError);
+    const auto json = TryParse(read.text, &parseError);
     if (!json) {
         Debug::LogError("Pelmora: remote configuration file " + path + " is not valid JSON (" + parseError +
                         "); using the defaults");
@@ -205,7 +205,7 @@ bool Pelmora::LoadRemoteConfig() {
         return false;
     }
     if (!json->contains(REMOTE_SETTINGS_KEY)) return true;
-    const Json& settings = (*json)[REMOTE_SETTINGS_KEY];
+    const JsonTree& settings = (*json)[REMOTE_SETTINGS_KEY];
     if (!settings.is_object()) {
         Debug::LogError("Pelmora: \"game_settings\" in remote configuration file " + path +
                         " is not a JSON object; using the defaults");
@@ -228,7 +228,7 @@ bool Pelmora::showCustomRateAppPopup() {
 
 // ---------------------------------------------------------------- adverts
 
-bool Pelmora::SetAdSettings(const Json& settings, std::string* error) {
+bool Pelmora::SetAdSettings(const JsonTree& settings, std::string* error) {
     std::string why;
     PartialOutcome defaults;
     std::map<std::string, PartialOutcome> places;
@@ -236,7 +236,7 @@ bool Pelmora::SetAdSettings(const Json& settings, std::string* error) {
     if (!ok) why = "the advert settings are not a JSON object";
     if (ok && settings.contains("default")) ok = ReadOutcome(settings["default"], "default", defaults, why);
     if (ok && settings.contains("places")) {
-        const Json& p = settings["places"];
+        const JsonTree& p = settings["places"];
         if (!p.is_object()) {
             ok = false;
             why = "places is not a JSON object";
@@ -254,13 +254,14 @@ bool Pelmora::SetAdSettings(const Json& settings, std::string* error) {
 }
 
 bool Pelmora::LoadAdSettings(const std::string& path) {
-    const auto text = File::ReadAllText(path);
-    if (!text) {
-        Debug::LogError("Pelmora: cannot read advert settings file " + path);
+    const ReadResult read = File::ReadBounded(path, MAX_INPUT_FILE_BYTES);
+    if (read.status != ReadResult::Status::Ok) {
+        Debug::LogError("Pelmora: cannot read advert settings file " + path +
+                        (read.error.empty() ? ": it does not exist" : " (" + read.error + ")"));
         return false;
     }
     std::string why;
-    const auto json = TryParse(*text, &why);
+    const auto json = TryParse(read.text, &why);
     if (!json) {
         Debug::LogError("Pelmora: advert settings file " + path + " is not valid JSON (" + why + ")");
         return false;

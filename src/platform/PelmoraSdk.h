@@ -85,9 +85,9 @@ public:
     static void SetInitFrames(int frames);
 
     /// The current remote tuning object ("game_settings"); an empty object when none.
-    static const Json& remoteGameSettings();
+    static const JsonTree& remoteGameSettings();
     /// Replaces the remote tuning object (tests); a non-object counts as none.
-    static void SetRemoteGameSettings(Json settings);
+    static void SetRemoteGameSettings(JsonTree settings);
     /// The remote configuration file to read at init (empty: the data folder's default file).
     static void SetRemoteConfigPath(const std::string& path);
     /// Reads the remote configuration file now; false (one error line naming the file, and
@@ -113,7 +113,7 @@ public:
 
     /// Advert behaviour from a settings object (format above); false and an error for a bad one
     /// (the previous settings stay).
-    static bool SetAdSettings(const Json& settings, std::string* error = nullptr);
+    static bool SetAdSettings(const JsonTree& settings, std::string* error = nullptr);
     /// Reads advert settings from a file (the program's --ads); false and one error line naming
     /// the file when it cannot be used (the previous settings stay).
     static bool LoadAdSettings(const std::string& path);

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 struct Store {
     std::string path;  // the file the values came from and are saved to
-    Json values = Json::object();
+    JsonTree values = JsonTree::object();
 };
 
 std::optional<Store>& Loaded() {
@@ -20,7 +20,7 @@ std::optional<Store>& Loaded() {
 }
 
 // Only ints, floats and strings are preferences; anything else in the file is dropped.
-bool IsPreference(const Json& value) {
+bool IsPreference(const JsonTree& value) {
     return value.is_number_integer() || value.is_number_float() || value.is_string();
 }
 
@@ -29,10 +29,13 @@ Store& Prefs() {
     if (loaded) return *loaded;
     loaded.emplace();
     loaded->path = Application::persistentDataPath() + "/PlayerPrefs.json";
-    auto text = File::ReadAllText(loaded->path);
-    if (!text) return *loaded;
+    ReadResult read = File::ReadBounded(loaded->path, MAX_INPUT_FILE_BYTES);
+    if (read.status != ReadResult::Status::Ok) {
+        if (!read.error.empty()) Debug::LogWarning("PlayerPrefs: ignoring " + read.error);
+        return *loaded;
+    }
     std::string error;
-    auto json = TryParse(*text, &error);
+    auto json = TryParse(read.text, &error);
     if (!json || !json->is_object()) {
         Debug::LogWarning("PlayerPrefs: ignoring unreadable " + loaded->path + (json ? ": not an object" : ": " + error));
         return *loaded;
@@ -44,19 +47,19 @@ Store& Prefs() {
     return *loaded;
 }
 
-void Put(const std::string& key, Json value) {
+void Put(const std::string& key, JsonTree value) {
     Prefs().values[key] = std::move(value);
     PlayerPrefs::Save();
 }
 
 // The stored number, or defaultValue when it does not fit the type (a hand-edited file).
-template <class T> T ValueOr(const Json& value, T defaultValue) {
+template <class T> T ValueOr(const JsonTree& value, T defaultValue) {
     FromJsonLenient(value, defaultValue, [](const std::string&, const std::string&) {});
     return defaultValue;
 }
 
-const Json* Find(const std::string& key) {
-    const Json& values = Prefs().values;
+const JsonTree* Find(const std::string& key) {
+    const JsonTree& values = Prefs().values;
     auto found = values.find(key);
     return found == values.end() ? nullptr : &*found;
 }
@@ -65,21 +68,21 @@ const Json* Find(const std::string& key) {
 void PlayerPrefs::SetInt(const std::string& key, int value) { Put(key, value); }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    const Json* value = Find(key);
+    const JsonTree* value = Find(key);
     return value && value->is_number_integer() ? ValueOr(*value, defaultValue) : defaultValue;
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Put(key, ToJson(value)); }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    const Json* value = Find(key);
+    const JsonTree* value = Find(key);
     return value && value->is_number_float() ? ValueOr(*value, defaultValue) : defaultValue;
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    const Json* value = Find(key);
+    const JsonTree* value = Find(key);
     return value && value->is_string() ? value->get<std::string>() : defaultValue;
 }
 
@@ -91,7 +94,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefs::DeleteAll() {
-    Prefs().values = Json::object();
+    Prefs().values = JsonTree::object();
     Save();
 }
 

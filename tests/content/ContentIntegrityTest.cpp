@@ -312,6 +312,12 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
          "catalogue.json: colors.orderCardTints: needs at least one colour"},
         // A number too large for a float is refused, not carried in as an infinite height.
         {"blendables.json", "\"height\": 1.1", "\"height\": 1e39", "blendables.json: skins[0].height: expected a number"},
+        // Unsigned numbers past the int range once wrapped round to negative prices.
+        {"skins.json", "\"price\": 0,", "\"price\": 18446744071562067968,", "skins.json: blenders[0].price: number out of range"},
+        {"skins.json", "\"price\": 0,", "\"price\": 18446744073709551615,", "skins.json: blenders[0].price: number out of range"},
+        {"skins.json", "\"price\": 0,", "\"price\": -5,", "skins.json: blenders[0].price: must be 0 or more"},
+        {"skins.json", "\"luckyWheelWeight\": 1,", "\"luckyWheelWeight\": -1,",
+         "skins.json: blenders[0].luckyWheelWeight: must be 0 or more"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -344,12 +350,13 @@ TEST_F(BrokenContent, TheProgramPrintsTheErrorAndExitsWithOne) {
     options.dataDir = data.path();
     options.headless = true;
     options.frames = 1;
-    std::ostringstream out;
-    const int status = app::RunGame(options, out);
+    std::ostringstream out, err;
+    const int status = app::RunGame(options, out, err);
     engine::Application::SetDataPath("");
     engine::Application::SetPersistentDataPath("");
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(out.str(), "pelmora: customers.json: customers[6].type: unknown value \"Wizard\"\n");
+    EXPECT_EQ(err.str(), "pelmora: customers.json: customers[6].type: unknown value \"Wizard\"\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

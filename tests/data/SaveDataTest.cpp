@@ -208,11 +208,13 @@ TEST_F(SaveData, DefaultsFirstPresentKeysOverwriteUnknownKeysIgnored) {
 
 TEST_F(SaveData, AWrongTypedValueKeepsItsDefaultAndTheRestOfTheProgress) {
     MakeCatalogue(2);
-    Write(SavePath(), R"({"saveVersion": "0.4", "keyCount": "many", "levelPack": {"overallLevel": 30}})");
+    const std::string text = R"({"saveVersion": "0.4", "keyCount": "many", "levelPack": {"overallLevel": 30}})";
+    Write(SavePath(), text);
     Var::gameSaveData.Load();
     EXPECT_EQ(Var::gameSaveData.keyCount, 0);
     EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 30);
-    EXPECT_FALSE(engine::File::Exists(SavePath() + ".bad"));
+    // The next save drops the ignored value, so the file as it was is kept first.
+    EXPECT_EQ(Read(SavePath() + ".bad"), text);
     ASSERT_EQ(log->Texts(LogLevel::Warning).size(), 1u);
     EXPECT_NE(log->Texts(LogLevel::Warning)[0].find("keyCount"), std::string::npos);
 }

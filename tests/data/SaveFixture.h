@@ -56,7 +56,7 @@ protected:
     engine::Json ReadJson(const std::string& path) const {
         auto text = Read(path);
         EXPECT_TRUE(text) << path;
-        return engine::Parse(text.value_or("null"));
+        return engine::TryParseOrdered(text.value_or("null")).value_or(nullptr);
     }
 
     TempFolder folder;

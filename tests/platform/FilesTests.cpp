@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "platform/Files.h"
+#include "support/CraftedInput.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -139,3 +140,68 @@ TEST(Application, FactsAndQuit) {
     Application::ClearQuit();
     EXPECT_FALSE(Application::quitRequested());
 }
+
+// ---- bounded reads, renames and symbolic links ----
+
+namespace {
+TEST(File, BoundedReadsTellMissingTooLargeAndUnreadableApart) {
+    using Status = ReadResult::Status;
+    TempFolder folder;
+    ASSERT_TRUE(File::WriteAllText(folder / "small", "abc"));
+    testsupport::MakeSparseFile(folder / "huge", MAX_INPUT_FILE_BYTES + 1);
+    fs::create_directory(folder / "folder");
+    fs::create_symlink(folder / "nowhere", folder / "dangling");
+    fs::create_symlink(folder / "loop-b", folder / "loop-a");
+    fs::create_symlink(folder / "loop-a", folder / "loop-b");
+    fs::create_symlink(folder / "small", folder / "link");
+    struct Case {
+        const char* name;
+        Status status;
+        size_t limit = MAX_INPUT_FILE_BYTES;
+    };
+    for (const Case& c : {Case{"small", Status::Ok}, Case{"link", Status::Ok}, Case{"small", Status::Ok, 3},
+                          Case{"small", Status::TooLarge, 2}, Case{"huge", Status::TooLarge},
+                          Case{"absent", Status::Missing}, Case{"folder", Status::Unreadable},
+                          Case{"dangling", Status::Unreadable}, Case{"loop-a", Status::Unreadable}}) {
+        const ReadResult read = File::ReadBounded(folder / c.name, c.limit);
+        EXPECT_EQ(read.status, c.status) << c.name << " " << read.error;
+        EXPECT_EQ(read.text, c.status == Status::Ok ? "abc" : "") << c.name;
+        if (c.status == Status::Ok || c.status == Status::Missing) EXPECT_EQ(read.error, "") << c.name;
+        else EXPECT_NE(read.error.find(folder / c.name), std::string::npos) << read.error;
+    }
+}
+
+TEST(File, WritesGoThroughASymbolicLinkToItsTarget) {
+    TempFolder folder, elsewhere;
+    ASSERT_TRUE(File::WriteAllText(elsewhere / "target", "old"));
+    fs::create_symlink(elsewhere / "target", folder / "link");
+    ASSERT_TRUE(File::WriteAllText(folder / "link", "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link"));
+    EXPECT_EQ(File::ReadAllText(elsewhere / "target"), "new");
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
+    EXPECT_EQ(EntriesIn(elsewhere.path()), 1u);  // the temporary file was beside the target
+
+    // A link whose target was moved aside names a fresh file there; a loop is refused.
+    ASSERT_TRUE(File::Rename(elsewhere / "target", elsewhere / "target.bad"));
+    ASSERT_TRUE(File::WriteAllText(folder / "link", "fresh"));
+    EXPECT_EQ(File::ReadAllText(elsewhere / "target"), "fresh");
+    fs::create_symlink(folder / "loop", folder / "loop");
+    EXPECT_FALSE(File::WriteAllText(folder / "loop", "x"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "loop")));
+}
+
+TEST(File, RenameReplacesAnOlderFileButNotAFolder) {
+    TempFolder folder;
+    ASSERT_TRUE(File::WriteAllText(folder / "a", "new"));
+    ASSERT_TRUE(File::WriteAllText(folder / "a.bad", "old"));
+    ASSERT_TRUE(File::Rename(folder / "a", folder / "a.bad"));
+    EXPECT_FALSE(File::Exists(folder / "a"));
+    EXPECT_EQ(File::ReadAllText(folder / "a.bad"), "new");
+    ASSERT_TRUE(File::WriteAllText(folder / "b", "keep"));
+    fs::create_directory(folder / "b.bad");
+    FileResult result = File::Rename(folder / "b", folder / "b.bad");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(folder / "b"), std::string::npos);
+    EXPECT_EQ(File::ReadAllText(folder / "b"), "keep");
+}
+}  // namespace

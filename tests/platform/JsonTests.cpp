@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Json.h"
+#include "support/CraftedInput.h"
 
 using namespace engine;
 
@@ -146,7 +147,37 @@ TEST(Json, ParseAndDump) {
     EXPECT_EQ(TryParse("{\"a\": ", &error), std::nullopt);
     EXPECT_FALSE(error.empty());
     EXPECT_THROW(Parse("nope"), JsonError);
-    EXPECT_EQ(Dump(Parse(R"({"z": 1, "a": [true]})")), "{\n    \"z\": 1,\n    \"a\": [\n        true\n    ]\n}");
+    EXPECT_EQ(Dump(*TryParseOrdered(R"({"z": 1, "a": [true]})")), "{\n    \"z\": 1,\n    \"a\": [\n        true\n    ]\n}");
+    EXPECT_EQ(Dump(Parse(R"({"z": 1, "a": [true]})")), "{\n    \"a\": [\n        true\n    ],\n    \"z\": 1\n}");
     EXPECT_NO_THROW(Dump(Json(std::string("bad \xff utf8"))));
     EXPECT_EQ(Dump(ToJson(0.1f)), "0.1");
+}
+
+TEST(Json, DocumentsNestedBeyondTheBoundAreRefusedBeforeTheyAreBuilt) {
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const std::string deepObjects = testsupport::NestedObjects(100000);
+    for (const Case& c : {Case{testsupport::NestedArrays(MAX_JSON_DEPTH), true},
+                          Case{testsupport::NestedArrays(MAX_JSON_DEPTH + 1), false},
+                          Case{R"({"a": )" + testsupport::NestedArrays(200000) + R"(, "b": 1})", false},
+                          Case{R"({"game_settings": {"x": )" + deepObjects + "}}", false}}) {
+        std::string error;
+        EXPECT_EQ(TryParse(c.text, &error).has_value(), c.parses) << c.text.substr(0, 40);
+        EXPECT_EQ(TryParseOrdered(c.text).has_value(), c.parses) << c.text.substr(0, 40);
+        if (!c.parses) {
+            EXPECT_EQ(error, "nested deeper than 64 levels");
+        }
+    }
+}
+
+TEST(Json, ParsedObjectsWithManyKeysReadQuickly) {
+    // An insertion-ordered object scans its keys on every insert; 200,000 of them took most of a minute.
+    std::string text = "{";
+    for (int i = 0; i < 200000; ++i) text += "\"k" + std::to_string(i) + "\": 0, ";
+    text += "\"money\": 7}";
+    Record r;
+    FromJsonLenient(Parse(text), r, [](const std::string&, const std::string&) {});
+    EXPECT_EQ(r.money, 7);
 }

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/PelmoraSdk.h"
 #include "platform/Time.h"
+#include "support/CraftedInput.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -87,9 +88,10 @@ TEST_F(SdkTest, PlacesFollowTheirSettings) {
 
 TEST_F(SdkTest, BadAdvertFilesKeepThePreviousSettings) {
     ASSERT_TRUE(Pelmora::SetAdSettings(Json::parse(R"({"default": {"ready": false}})")));
-    const char* bad[] = {"{not json", "[1, 2]", R"({"default": {"ready": "yes"}})",
-                         R"({"places": {"x": {"closeAfter": -1}}})", R"({"places": []})"};
-    for (const char* text : bad) {
+    const std::string bad[] = {"{not json", "[1, 2]", R"({"default": {"ready": "yes"}})",
+                               R"({"places": {"x": {"closeAfter": -1}}})", R"({"places": []})",
+                               R"({"places": {"x": )" + testsupport::NestedArrays(200000) + "}}"};
+    for (const std::string& text : bad) {
         log->Clear();
         Write("ads.json", text);
         EXPECT_FALSE(Pelmora::LoadAdSettings(folder / "ads.json")) << text;
@@ -99,6 +101,20 @@ TEST_F(SdkTest, BadAdvertFilesKeepThePreviousSettings) {
         EXPECT_FALSE(Pelmora::isRewardedAvailable("any")) << text;
     }
     EXPECT_FALSE(Pelmora::LoadAdSettings(folder / "missing.json"));
+    log->Clear();
+    testsupport::MakeSparseFile(folder / "ads.json", MAX_INPUT_FILE_BYTES + 1);
+    EXPECT_FALSE(Pelmora::LoadAdSettings(folder / "ads.json"));
+    EXPECT_EQ(log->Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(SdkTest, AnAdvertFileWithManyPlacesLoadsQuickly) {
+    std::string text = R"({"places": {)";
+    for (int i = 0; i < 100000; ++i) text += "\"place" + std::to_string(i) + "\": {\"ready\": false}, ";
+    text += R"("last": {"ready": true}}})";
+    Write("ads.json", text);
+    ASSERT_TRUE(Pelmora::LoadAdSettings(folder / "ads.json"));
+    EXPECT_TRUE(Pelmora::isRewardedAvailable("last"));
+    EXPECT_FALSE(Pelmora::isRewardedAvailable("place7"));
 }
 
 TEST_F(SdkTest, RemoteTuningComesFromGameSettings) {
@@ -114,14 +130,18 @@ TEST_F(SdkTest, RemoteTuningComesFromGameSettings) {
 }
 
 TEST_F(SdkTest, BadRemoteConfigurationGivesOneErrorAndTheDefaults) {
-    const char* bad[] = {"{\"game_settings\": ", "[{\"game_settings\": {}}]", "\"text\"",
-                         R"({"game_settings": [1]})", R"({"game_settings": "x"})"};
+    const std::string deepObjects = testsupport::NestedObjects(200000);
+    const std::string bad[] = {"{\"game_settings\": ", "[{\"game_settings\": {}}]", "\"text\"",
+                               R"({"game_settings": [1]})", R"({"game_settings": "x"})",
+                               R"({"game_settings": {"unknown": )" + testsupport::NestedArrays(200000) + "}}",
+                               R"({"game_settings": {"unknown": )" + deepObjects + "}}", "(too large)"};
     const std::string path = folder / "remote.json";
     Pelmora::SetRemoteConfigPath(path);
-    for (const char* text : bad) {
+    for (const std::string& text : bad) {
         Pelmora::SetRemoteGameSettings(Json::parse(R"({"kept": true})"));
         log->Clear();
-        Write("remote.json", text);
+        if (text == "(too large)") testsupport::MakeSparseFile(path, MAX_INPUT_FILE_BYTES + 1);
+        else Write("remote.json", text);
         EXPECT_FALSE(Pelmora::LoadRemoteConfig()) << text;
         const auto errors = log->Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << text;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "data/CatalogueSounds.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -40,9 +41,6 @@ CustomerType ServedCustomerType() {
     return world && world->customer ? world->customer->customerType : CustomerType::Normal;
 }
 
-void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*which) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*which).get(), 1, 1, false);
-}
 
 void SetActive(engine::Component* component, bool active) {
     if (component) component->gameObject().SetActive(active);
@@ -150,22 +148,22 @@ void InGameScreen::ShowBlendMark(float /*unclampedCutAmount*/, float p, float hi
                                                                                   : resources->phrases.rottenBlendables;
                 text = CollectionExt::GetRandomOrDefault(phrases);
             }
-            PlayGroup(&ResourceManager::Sounds::rottenBlend);
+            PlayCatalogueSound(&ResourceManager::Sounds::rottenBlend);
             break;
         case BlendGrade::Perfect:
             SetMarkColors(perfectColors);
             text = "PERFECT!";
-            PlayGroup(&ResourceManager::Sounds::perfectBlend);
+            PlayCatalogueSound(&ResourceManager::Sounds::perfectBlend);
             break;
         case BlendGrade::Great:
             SetMarkColors(greatColors);
             text = "GREAT!";
-            PlayGroup(&ResourceManager::Sounds::greatBlend);
+            PlayCatalogueSound(&ResourceManager::Sounds::greatBlend);
             break;
         case BlendGrade::Good:
             SetMarkColors(goodColors);
             text = "GOOD!";
-            PlayGroup(&ResourceManager::Sounds::goodBlend);
+            PlayCatalogueSound(&ResourceManager::Sounds::goodBlend);
             haptic = HapticTypes::LightImpact;
             break;
     }
@@ -221,7 +219,7 @@ void InGameScreen::ShowCompleteHeader() {
     const bool rotten = first && first->hasRottenVegetable;
     const CustomerType customer = ServedCustomerType();
     const bool badBanner = (rotten && customer == CustomerType::Normal) || (!rotten && customer == CustomerType::Frank);
-    PlayGroup(badBanner ? &ResourceManager::Sounds::rottenBlendBanner : &ResourceManager::Sounds::greatBlendBanner);
+    PlayCatalogueSound(badBanner ? &ResourceManager::Sounds::rottenBlendBanner : &ResourceManager::Sounds::greatBlendBanner);
     if (completeHeaderAnimator) completeHeaderAnimator->SetTrigger(OPEN_BUTTON_TRIGGER);
 }
 
@@ -302,7 +300,7 @@ engine::Sequence InGameScreen::PointerSweep(float end) {
         const float x = Lerp(start, end, Quorvel::Math::Curves::smooth.Evaluate(t));
         decorPointerRectTransform->SetAnchoredPosition({x, decorPointerRectTransform->anchoredPosition().y});
         if (std::fabs(x - lastTick) > soundInterval) {
-            PlayGroup(&ResourceManager::Sounds::moveOnDecorationBar);
+            PlayCatalogueSound(&ResourceManager::Sounds::moveOnDecorationBar);
             lastTick = x;
             Vibration::Vibrate(HapticTypes::LightImpact);
         }
@@ -323,7 +321,7 @@ void InGameScreen::SetDecorationToPointerPosition() {
     if (!logic || !decorPointerRectTransform) return;
     logic->decorationPos =
         Lerp(0, 180, InverseLerp(minPointerPos, maxPointerPos, decorPointerRectTransform->anchoredPosition().x));
-    PlayGroup(IsDecorationPlacedPerfectly() ? &ResourceManager::Sounds::perfectBlend : &ResourceManager::Sounds::goodBlend);
+    PlayCatalogueSound(IsDecorationPlacedPerfectly() ? &ResourceManager::Sounds::perfectBlend : &ResourceManager::Sounds::goodBlend);
     // The bar's 0 to 180 turns the decoration by 0 to 190 degrees.
     const JuiceGlass* first = GameLogic::completedGlasses.empty() ? nullptr : GameLogic::completedGlasses.front().Get();
     if (first && first->decoration && first->decoration->decorHolder)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/CatalogueSounds.h"
 #include "data/The.h"
 #include "data/Var.h"
 #include "data/Vegetable.h"
@@ -31,9 +32,6 @@ const int PayingSelectUIElement::POP_TRIGGER = engine::Animator::StringToHash("P
 namespace {
 const int BUTTON_POP = engine::Animator::StringToHash("Pop");
 
-void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*which) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*which).get(), 1, 1, false);
-}
 
 InGameScreen* Screen() {
     GameUI* ui = The::gameUI.Get();
@@ -166,14 +164,14 @@ void DecorationSelectUIElement::PlayNotEnoughCoins() {
 }
 
 void PayingSelectWidget::PlayChoiceSound(bool isStageItem) {
-    PlayGroup(isStageItem ? &ResourceManager::Sounds::goodGlassChoice : &ResourceManager::Sounds::badGlassChoice);
+    PlayCatalogueSound(isStageItem ? &ResourceManager::Sounds::goodGlassChoice : &ResourceManager::Sounds::badGlassChoice);
 }
 
 void PayingSelectWidget::PaymentFailed(PayingSelectUIElement& sender) {
     GameUI* ui = The::gameUI.Get();
     if (ui && ui->currency) ui->currency->PlayPop(Var::CurrencyType::Dollars, 5);
     sender.PlayNotEnoughCoins();
-    PlayGroup(&ResourceManager::Sounds::NotEnoughCash);
+    PlayCatalogueSound(&ResourceManager::Sounds::NotEnoughCash);
 }
 
 // ---- glass ----

@@ -290,24 +290,26 @@ void InGameScreen::StartDecorationPointerSequence() {
 }
 
 engine::Sequence InGameScreen::PointerSweep(float end) {
-    if (!decorPointerRectTransform) co_return;
-    const float start = decorPointerRectTransform->anchoredPosition().x;
-    float lastTick = start;
-    float t = 0;
-    while (t < 1) {
-        t += engine::Time::deltaTime();
+    // To and fro until stopped: each sweep takes 1 s and the next starts the frame after.
+    for (;;) {
         if (!decorPointerRectTransform) co_return;
-        const float x = Lerp(start, end, Quorvel::Math::Curves::smooth.Evaluate(t));
-        decorPointerRectTransform->SetAnchoredPosition({x, decorPointerRectTransform->anchoredPosition().y});
-        if (std::fabs(x - lastTick) > soundInterval) {
-            PlayCatalogueSound(&ResourceManager::Sounds::moveOnDecorationBar);
-            lastTick = x;
-            Vibration::Vibrate(HapticTypes::LightImpact);
+        const float start = decorPointerRectTransform->anchoredPosition().x;
+        float lastTick = start;
+        float t = 0;
+        while (t < 1) {
+            t += engine::Time::deltaTime();
+            if (!decorPointerRectTransform) co_return;
+            const float x = Lerp(start, end, Quorvel::Math::Curves::smooth.Evaluate(t));
+            decorPointerRectTransform->SetAnchoredPosition({x, decorPointerRectTransform->anchoredPosition().y});
+            if (std::fabs(x - lastTick) > soundInterval) {
+                PlayCatalogueSound(&ResourceManager::Sounds::moveOnDecorationBar);
+                lastTick = x;
+                Vibration::Vibrate(HapticTypes::LightImpact);
+            }
+            co_yield nullptr;
         }
-        co_yield nullptr;
+        end = end == maxPointerPos ? minPointerPos : maxPointerPos;
     }
-    // To and fro until stopped: the sweep back replaces this one.
-    movePointerCoroutine = StartCoroutine(PointerSweep(end == maxPointerPos ? minPointerPos : maxPointerPos));
 }
 
 void InGameScreen::ShowDecorationPointer() {

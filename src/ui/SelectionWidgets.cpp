@@ -82,13 +82,15 @@ engine::Sequence SelectWidget::ButtonSequence() {
 }
 
 engine::Sequence SelectWidget::IdlePopSequence() {
-    co_yield engine::WaitForSeconds{1.0f};
-    for (SelectUIElement* button : Buttons()) {
-        if (button && button->animator) button->animator->SetTrigger(BUTTON_POP);
-        co_yield engine::WaitForSeconds{0.2f};
+    // One pass of 3.6 s, over and over until the widget hides.
+    for (;;) {
+        co_yield engine::WaitForSeconds{1.0f};
+        for (SelectUIElement* button : Buttons()) {
+            if (button && button->animator) button->animator->SetTrigger(BUTTON_POP);
+            co_yield engine::WaitForSeconds{0.2f};
+        }
+        co_yield engine::WaitForSeconds{2.0f};
     }
-    co_yield engine::WaitForSeconds{2.0f};
-    idlePopCoroutine = StartCoroutine(IdlePopSequence());
 }
 
 void SelectWidget::Hide(bool animate) {

@@ -4,6 +4,8 @@
 // is lifted, the decoration timing bar, the delete-cocktail button and the pain vignette, and it
 // owns the four three-button choices, each shown after a delay.
 
+#include <functional>
+
 #include "platform/Animator.h"
 #include "platform/Math.h"
 #include "platform/Object.h"

@@ -1,9 +1,11 @@
 #include "data/The.h"
+#include "platform/ProcessState.h"
 
 void The::ResetForTests() {
     gameLogic.Reset();
     gameUI.Reset();
     levelLoopView.Reset();
+    playView.Reset();
     world.Reset();
     resources.Reset();
     camera.Reset();
@@ -13,3 +15,7 @@ void The::ResetForTests() {
     blendable.Reset();
     vibrationEffects.Reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&The::ResetForTests);
+}  // namespace

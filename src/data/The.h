@@ -7,6 +7,7 @@
 class GameLogic;
 class GameUI;
 class LevelLoopView;
+class PlayView;
 class World;
 class ResourceManager;
 class GameCamera;
@@ -24,6 +25,8 @@ public:
     static inline engine::Ref<GameUI> gameUI;
     /// What the level loop tells the screen; registered by the UI component that implements it.
     static inline engine::Ref<LevelLoopView> levelLoopView;
+    /// What play tells the screen; handed over by the scene assembly with the UI root.
+    static inline engine::Ref<PlayView> playView;
     static inline engine::Ref<World> world;
     static inline engine::Ref<ResourceManager> resources;
     static inline engine::Ref<GameCamera> camera;

@@ -196,8 +196,7 @@ engine::Sequence InGameScreen::SaluteNextFrame() {
 }
 
 void InGameScreen::HideMark(float delay) {
-    if (hideMarkCoroutine) StopCoroutine(hideMarkCoroutine);
-    hideMarkCoroutine = StartCoroutine(HideMarkSequence(delay));
+    hideMarkCoroutine.Run(HideMarkSequence(delay));
 }
 
 engine::Sequence InGameScreen::HideMarkSequence(float delay) {
@@ -205,7 +204,6 @@ engine::Sequence InGameScreen::HideMarkSequence(float delay) {
     if (blendProgressAnimator) blendProgressAnimator->SetTrigger(HIDE_TRIGGER);
     co_yield engine::WaitForSeconds{0.17f};
     if (blendProgressObject) blendProgressObject->SetActive(false);
-    hideMarkCoroutine = {};
 }
 
 // ---- the stage header ----
@@ -285,8 +283,7 @@ void InGameScreen::StartDecorationPointerSequence() {
     const float start = r < 0.5f ? maxPointerPos : minPointerPos;
     const float end = r < 0.5f ? minPointerPos : maxPointerPos;
     decorPointerRectTransform->SetAnchoredPosition({start, decorPointerRectTransform->anchoredPosition().y});
-    if (movePointerCoroutine) StopCoroutine(movePointerCoroutine);
-    movePointerCoroutine = StartCoroutine(PointerSweep(end));
+    movePointerCoroutine.Run(PointerSweep(end));
 }
 
 engine::Sequence InGameScreen::PointerSweep(float end) {
@@ -317,8 +314,7 @@ void InGameScreen::ShowDecorationPointer() {
 }
 
 void InGameScreen::SetDecorationToPointerPosition() {
-    if (movePointerCoroutine) StopCoroutine(movePointerCoroutine);
-    movePointerCoroutine = {};
+    movePointerCoroutine.Stop();
     GameLogic* logic = The::gameLogic.Get();
     if (!logic || !decorPointerRectTransform) return;
     logic->decorationPos =

@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "ui/MenuScreen.h"
 
@@ -62,8 +63,8 @@ public:
     engine::Ref<engine::RectTransform> decorGreatPositionRectTransform;  // read by the drink grading
     engine::Ref<engine::RectTransform> decorPointerRectTransform;
     engine::Ref<engine::Text> decorPointerPerfectText;
-    engine::Coroutine hideMarkCoroutine;
-    engine::Coroutine movePointerCoroutine;
+    engine::SequenceSlot hideMarkCoroutine{*this};     // the pending mark hide
+    engine::SequenceSlot movePointerCoroutine{*this};  // the running pointer sweep
     float minPointerPos = 0;
     float maxPointerPos = 0;
     float soundInterval = 70;  // canvas units the pointer travels between two ticks

@@ -78,7 +78,7 @@ engine::Sequence SelectWidget::ButtonSequence() {
     }
     co_yield engine::WaitForSeconds{0.2f};
     buttonsInteractable = true;
-    idlePopCoroutine = StartCoroutine(IdlePopSequence());
+    idlePopCoroutine.Run(IdlePopSequence());
 }
 
 engine::Sequence SelectWidget::IdlePopSequence() {
@@ -94,8 +94,7 @@ engine::Sequence SelectWidget::IdlePopSequence() {
 }
 
 void SelectWidget::Hide(bool animate) {
-    if (idlePopCoroutine) StopCoroutine(idlePopCoroutine);
-    idlePopCoroutine = {};
+    idlePopCoroutine.Stop();
     if (animate) {
         if (animator) animator->SetTrigger(HIDE_TRIGGER);
         ui_touch::SetTouchable(gameObject(), false);

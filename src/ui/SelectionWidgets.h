@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class Vegetable;
@@ -48,7 +49,7 @@ public:
 
     engine::Ref<engine::Animator> animator;  // "Show", "Hide"
     bool buttonsInteractable = false;
-    engine::Coroutine idlePopCoroutine;
+    engine::SequenceSlot idlePopCoroutine{*this};  // the running idle-pop loop
 
     /// Shows the widget; its buttons appear one by one and become clickable 0.833 s later.
     virtual void Show();

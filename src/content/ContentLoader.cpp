@@ -60,7 +60,12 @@ const std::vector<std::string> PHRASE_FIELDS = {
     "fingerCutPhrases", "gameOverPhrases", "perfectPhrases", "greatPhrases",      "goodPhrases",
     "badPhrases",       "yuckPhrases",     "luckyWheelPhrases", "normalHeaders", "rottenHeaders",
     "rottenBlendables", "frankRottenBlendables"};
-const std::vector<std::string> CLIP_FIELDS = {"blenderIdleLoop", "blenderBlendLoop"};
+const std::vector<std::string> CLIP_FIELDS = {"blenderIdleLoop",   "blenderBlendLoop",  "ambientLoop",
+                                              "mainMenuMusic",     "presentFruitMusic", "luckyWheelMusic",
+                                              "ingameMusic",       "ingameMusicSpecial"};
+const std::vector<std::string> GAME_STATES = {"None",       "MainMenu",           "Gameplay",      "GameOver",
+                                              "LevelComplete", "BarUpgrade",     "BarUpgradeTutorial",
+                                              "StageComplete", "Decoration",     "RewardLuckyWheel", "RandomOffer"};
 const std::vector<std::string> VOICE_FIELDS = {"maleVoiceGroup", "femaleVoiceGroup", "robotVoiceGroup",
                                                "monsterVoiceGroup"};
 const std::vector<std::string> VOICE_GROUP_FIELDS = {"greetVoice", "sadVoice",        "pukeGroup",
@@ -68,7 +73,7 @@ const std::vector<std::string> VOICE_GROUP_FIELDS = {"greetVoice", "sadVoice",  
 const std::vector<std::string> EFFECT_FIELDS = {
     "coinCollect", "confettiEffect", "rewardUnlockedEffect", "rewardDueDropsEffect", "blenderStream",
     "blenderVegetableTop", "drippingJuice", "lightGoreFriendly", "lightGore", "heavyGore", "heavyGoreFriendly",
-    "drippingBlood", "puke"};
+    "drippingBlood", "puke", "barUpgradeEffect"};
 const std::vector<std::string> SPECIAL_EFFECT_FIELDS = {"rottenCocktailEffect", "yetiCocktailEffect",
                                                         "robotCocktailEffect", "witchCocktailEffect",
                                                         "mexicanCocktailEffect"};
@@ -91,6 +96,7 @@ public:
         ParsePrizes(ContentFile::Read(folder_, "prizes.json").Root());
         ParseEnvironments(ContentFile::Read(folder_, "environments.json").Root());
         ParseCustomers(ContentFile::Read(folder_, "customers.json").Root());
+        CheckPatrons();
         ParseLevels(ContentFile::Read(folder_, "levels.json").Root());
         ParseUnlockPaths(ContentFile::Read(folder_, "unlock_paths.json").Root());
         ParseCatalogueLists(ContentFile::Read(folder_, "catalogue.json").Root());
@@ -212,8 +218,8 @@ private:
 
     // ---- files ------------------------------------------------------------------------------------
 
-    void ParseCatalogueBasics(const Field& root) {
-        for (const auto& [name, field] : root["materials"].Members()) {
+    void ParseMaterials(const Field& materials) {
+        for (const auto& [name, field] : materials.Members()) {
             MaterialDef material;
             material.name = name;
             material.shader = field["shader"].String("Standard");
@@ -221,8 +227,13 @@ private:
             for (const auto& [key, value] : field["floats"].Members()) material.floats[key] = value.Float(0);
             for (const auto& [key, value] : field["ints"].Members()) material.ints[key] = value.Int(0);
             for (const auto& [key, value] : field["colors"].Members()) material.colors[key] = value.Colour({});
+            if (set_->materials.count(name)) field.Fail("the material name \"" + name + "\" is used twice");
             set_->materials[name] = std::move(material);
         }
+    }
+
+    void ParseCatalogueBasics(const Field& root) {
+        ParseMaterials(root["materials"]);
         // Materials the templates give their fixed parts (blades, splatters, liquids, bones).
         for (const char* name : {"BlenderBlade", "BladeSwirl", "BloodSplatter", "JuiceSplatter", "HandBone", "GlassLiquid",
                                  "GlassLiquidTop"})
@@ -295,6 +306,7 @@ private:
         set_->uiTemplates.push_back(set_->uiCoin);
 
         ParseBar(root["bar"]);
+        ParseCamera(root["camera"]);
     }
 
     void ParseBar(const Field& field) {
@@ -308,6 +320,27 @@ private:
         bar.randomOfferSpawnPoint = field["randomOfferSpawnPoint"].Vec3({});
         bar.day2Customer1StartPoint = field["day2Customer1StartPoint"].Vec3({});
         bar.day2Customer2StartPoint = field["day2Customer2StartPoint"].Vec3({});
+        auto models = [this](const Field& list) {
+            std::vector<ModelDef> out;
+            for (const Field& item : list.Items()) out.push_back(Model(item));
+            return out;
+        };
+        for (const auto& [name, model] : field["models"].Members()) {
+            ClaimTemplateName(model, name);
+            bar.models[name] = {models(model["parts"]), models(model["highlight"]), models(model["hideInGame"]),
+                                models(model["clouds"])};
+            if (bar.models[name].parts.empty()) model["parts"].Fail("a bar model needs at least one part");
+        }
+        for (const auto& [name, pattern] : field["patterns"].Members()) {
+            ClaimTemplateName(pattern, name);
+            BackgroundPatternDef def;
+            if (!pattern["color"].present()) pattern["color"].Fail("missing");
+            def.color = pattern["color"].Colour(engine::Color::white());
+            def.parts = models(pattern["parts"]);
+            if (def.parts.empty()) pattern["parts"].Fail("a pattern needs at least one part");
+            bar.patterns[name] = std::move(def);
+        }
+        bar.hideInGameMode = models(field["hideInGameMode"]);
         std::set<std::string> fixtureNames;
         bool hasBar = false;
         for (const Field& f : field["fixtures"].Items()) {
@@ -317,24 +350,75 @@ private:
             fixture.role = f["role"].String("other");
             if (fixture.role != "bar" && fixture.role != "roof" && fixture.role != "table" && fixture.role != "other")
                 f["role"].Fail("expected \"bar\", \"roof\", \"table\" or \"other\"");
+            if (fixture.role == "bar" && hasBar) f["role"].Fail("only one fixture can have the role \"bar\"");
             hasBar = hasBar || fixture.role == "bar";
             fixture.incomeType = f["incomeType"].Enum<int>(INCOME_TYPES, 0);
             fixture.baseIncome = f["baseIncome"].Float(1);
             fixture.position = f["position"].Vec3({});
+            fixture.upgradeEffect = f["upgradeEffect"].Bool(false);
             for (const Field& level : f["upgradeLevels"].Items()) {
                 UpgradeLevelDef def;
                 def.incomeModifier = level["incomeModifier"].Float(0);
                 def.price = level["price"].NonNegativeInt(0);
                 def.levelModel = level["levelModel"].RequiredString();
+                MustName(Keys(bar.models), level["levelModel"], def.levelModel, "bar model");
                 def.backgroundPattern = level["backgroundPattern"].String();
-                if (std::find(set_->uiTemplates.begin(), set_->uiTemplates.end(), def.levelModel) == set_->uiTemplates.end())
-                    set_->uiTemplates.push_back(def.levelModel);
+                // The cover colour and its fade come from the bar counter's pattern, so every
+                // level of the counter needs one.
+                if (fixture.role == "bar" && def.backgroundPattern.empty())
+                    level["backgroundPattern"].Fail("every level of the bar counter needs a background pattern");
+                if (!def.backgroundPattern.empty())
+                    MustName(Keys(bar.patterns), level["backgroundPattern"], def.backgroundPattern, "background pattern");
                 fixture.levels.push_back(def);
             }
             if (fixture.levels.empty()) f["upgradeLevels"].Fail("a fixture needs at least one level");
             bar.fixtures.push_back(std::move(fixture));
         }
         if (!hasBar) field["fixtures"].Fail("needs one fixture with the role \"bar\"");
+        for (const Field& p : field["patrons"].Items()) {
+            PatronDef patron;
+            patron.table = p["table"].RequiredString();
+            patron.customer = p["customer"].RequiredString();
+            patron.sitting = p["sitting"].Bool(true);
+            patron.position = p["position"].Vec3({});
+            patron.endWalkPosition = p["endWalkPosition"].Vec3(patron.position);
+            const bool isTable = std::any_of(bar.fixtures.begin(), bar.fixtures.end(), [&](const FixtureDef& f) {
+                return f.role == "table" && f.name == patron.table;
+            });
+            if (!isTable) p["table"].Fail("names no table fixture \"" + patron.table + "\"");
+            patronCustomerFields_.push_back(p["customer"].file() + ": " + p["customer"].path());
+            bar.patrons.push_back(std::move(patron));
+        }
+    }
+
+    template <class V>
+    static std::set<std::string> Keys(const std::map<std::string, V>& map) {
+        std::set<std::string> keys;
+        for (const auto& [key, value] : map) keys.insert(key);
+        return keys;
+    }
+
+    // The patrons name customers, which are read after the catalogue's first part.
+    void CheckPatrons() const {
+        for (std::size_t i = 0; i < set_->bar.patrons.size(); ++i) {
+            const std::string& name = set_->bar.patrons[i].customer;
+            if (!customerNames_.count(name)) throw ContentError(patronCustomerFields_[i] + ": names an unknown customer \"" + name + "\"");
+        }
+    }
+
+    void ParseCamera(const Field& field) {
+        for (const auto& [state, pose] : field["poses"].Members()) {
+            const auto found = std::find(GAME_STATES.begin(), GAME_STATES.end(), state);
+            if (found == GAME_STATES.end()) pose.Fail("is not a game state");
+            CameraPoseDef def;
+            def.offset = pose["offset"].Vec3(def.offset);
+            def.rotation = pose["rotation"].Vec3(def.rotation);
+            def.distance = pose["distance"].Float(def.distance);
+            def.fieldOfView = pose["fieldOfView"].Float(def.fieldOfView);
+            set_->cameraPoses[static_cast<int>(found - GAME_STATES.begin())] = def;
+        }
+        for (std::size_t i = 0; i < GAME_STATES.size(); ++i)
+            if (!set_->cameraPoses.count(static_cast<int>(i))) field["poses"][GAME_STATES[i]].Fail("missing");
     }
 
     void ParseSkins(const Field& root) {
@@ -546,6 +630,21 @@ private:
     }
 
     void ParseCustomers(const Field& root) {
+        ParseMaterials(root["materials"]);
+        for (const auto& [name, field] : root["lookSets"].Members()) {
+            CustomerLooksDef looks;
+            looks.body = Model(field["body"]);
+            for (const Field& head : field["heads"].Items()) {
+                CustomerLooksDef::Head h;
+                h.model = Model(head["model"]);
+                if (head["mouth"].present()) h.mouth = head["mouth"].Vec3({});
+                for (const Field& hair : head["hair"].Items()) h.hair.push_back(Model(hair));
+                looks.heads.push_back(std::move(h));
+            }
+            for (const Field& top : field["tops"].Items()) looks.tops.push_back(Model(top));
+            for (const Field& pants : field["pants"].Items()) looks.pants.push_back(Model(pants));
+            set_->customerLooks[name] = std::move(looks);
+        }
         bool hasNormal = false;
         for (const Field& field : root["customers"].Items()) {
             CustomerDef c;
@@ -555,7 +654,13 @@ private:
             c.type = field["type"].Enum<int>(CUSTOMER_TYPES, 0);
             c.voice = field["voice"].Enum<int>(VOICE_TYPES, 0);
             c.walkSpeed = field["walkSpeed"].Float(8);
+            // A customer that cannot walk would never arrive at the bar.
+            if (!(c.walkSpeed > 0)) field["walkSpeed"].Fail("must be above 0");
             c.lineIdleIndex = field["lineIdleIndex"].Int(0);
+            c.looks = field["looks"].String("");
+            if (!c.looks.empty() && !set_->customerLooks.count(c.looks)) field["looks"].Fail("names an unknown look set \"" + c.looks + "\"");
+            c.barCharacter = field["barCharacter"].Bool(false);
+            c.sittingCharacter = field["sittingCharacter"].Bool(false);
             hasNormal = hasNormal || c.type == 0;
             set_->customers.push_back(std::move(c));
         }
@@ -677,6 +782,7 @@ private:
     std::shared_ptr<ContentSet> set_ = std::make_shared<ContentSet>();
     std::set<std::string> templateNames_, blenderNames_, handNames_, tableNames_, glassNames_, vegetableNames_,
         decorNames_, effectNames_, moneyNames_, freeSpinNames_, environmentNames_, customerNames_;
+    std::vector<std::string> patronCustomerFields_;  ///< "file: path" of each patron's customer.
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/BarLayout.h"
 #include "content/layout/InPlayLayout.h"
+#include "content/layout/LevelCompleteLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -24,6 +26,7 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
@@ -115,11 +118,12 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
 
     AddPage<MainMenu>("MainMenu", parent);
     BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
-    AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
-    AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
-    AddPage<GameOverScreen>("GameOverScreen", parent);
+    BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
+    BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
+    BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
+    AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
     AddPage<OptionsScreen>("OptionsScreen", parent);
@@ -165,6 +169,8 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterBarUiTemplates();
+    RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

@@ -3,14 +3,21 @@
 // the UI itself, so the screen can change without touching the game rules.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameplay/GameState.h"
 #include "platform/Component.h"
 #include "platform/UI.h"
 
+class Customer;
+
 class PlayView : public engine::Component {
 public:
+    /// Whether the page of that name is open (a customer greets only on the open main menu).
+    virtual bool IsScreenOpen(const std::string& screenName) const = 0;
+    /// A walking-in customer has arrived at its spot.
+    virtual void CustomerArrived(Customer& customer) = 0;
     /// Opens the page of the new state and switches the music.
     virtual void GameStateSwitched(GameState newState) = 0;
     /// The back key was pressed.
@@ -27,6 +34,12 @@ public:
     virtual void MoneyChanged() = 0;
     /// The scene begins in the bar upgrade: the camera's first move is the bar transition.
     virtual void MarkUpgradeTransition() = 0;
+    /// True while camera moves snap instead of gliding (the bar's upgrade transition).
+    virtual bool UpgradeTransition() const = 0;
+    /// Camera moves glide again (the bar's tutorial zoom-out).
+    virtual void ClearUpgradeTransition() = 0;
+    /// Starts or stops the pulse of the bar upgrade page's continue button.
+    virtual void SetContinueButtonAnimationStatus(bool canPulsate) = 0;
     /// Opens the bar upgrade page (when the scene has one).
     virtual void OpenBarUpgrade() = 0;
     /// Opens the blendable choice after `delay` seconds (in a fresh order when `randomizeList`).

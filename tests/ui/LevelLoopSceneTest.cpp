@@ -307,6 +307,7 @@ TEST_F(LevelLoopSceneTest, EffectChoiceNeverLocksTheLevel) {
     for (int second = 0; second < 8; ++second) {
         SCOPED_TRACE(second);
         Tick(120);
+        Var::gameSaveData.currency = {Var::Currency(Var::CurrencyType::Dollars, 0)};
         effects.Setup();
         EXPECT_FALSE(effects.nothingToChoose);
         int takeable = 0;
@@ -387,6 +388,7 @@ TEST_F(LevelLoopSceneTest, ChoicesOfferWhatTheSaveAllows) {
     // A press during the show-in does nothing; a locked effect without the money pops its marker
     // and leaves the choice open; an owned one is taken.
     EffectSelect& effects = *Screen().effectSelect;
+    Var::gameSaveData.currency = {Var::Currency(Var::CurrencyType::Dollars, 0)};
     int locked = -1, free = -1;
     for (int attempt = 0; attempt < 8 && (locked < 0 || free < 0); ++attempt) {
         Tick(120);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/LuckyWheelLayout.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
@@ -113,7 +114,7 @@ GameUI* BuildGameUi() {
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
     AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
     AddPage<GameOverScreen>("GameOverScreen", parent);
-    AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
+    BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);

@@ -16,7 +16,7 @@
 #include "gameplay/GameLevel.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "progression/UnlockPathRecords.h"
+#include "progression/LuckyWheelUnlockPath.h"
 
 namespace {
 
@@ -182,8 +182,10 @@ void ZarnokInitializer::GatherLuckyWheelUnlockPath(const PelmoraGameConfig& conf
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
     try {
-        if (auto path = LuckyWheelUnlockPathFromJson(config.jsonLuckyWheelUnlockPath.value_or(""), *resources))
+        if (auto path = LuckyWheelUnlockPath::FromJsonRemotesToLocals(config.jsonLuckyWheelUnlockPath.value_or(""))) {
+            path->CacheData();
             resources->luckyWheelUnlockPath = std::move(path);
+        }
     } catch (const std::exception&) {
     }
 }
@@ -192,7 +194,7 @@ void ZarnokInitializer::GatherLevelProgressionUnlockPath(const PelmoraGameConfig
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
     try {
-        auto path = LevelProgressionUnlockPathFromJson(config.jsonLevelProgressionUnlockPath.value_or(""), *resources);
+        auto path = LevelProgressionUnlockPath::FromJsonRemotesToLocals(config.jsonLevelProgressionUnlockPath.value_or(""));
         if (path && !path->unlockPath.empty()) resources->levelProgressionUnlockPath = std::move(path);
     } catch (const std::exception&) {
     }

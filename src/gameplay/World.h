@@ -98,6 +98,9 @@ public:
     engine::Coroutine FadeIntoEnvironment(bool playSound);
     /// Covers the scene with the bar's background colour.
     engine::Coroutine FadeIntoBackgroundColor(bool closeImmediately);
+    /// Covers the scene with a background colour at once; it does nothing until the background
+    /// transitions are built.
+    void SetBackgroundValues(engine::Color /*color*/, float /*amount*/) {}
     /// Cross-fades the music to another source.
     void SwitchMusicSource(engine::AudioSource* targetSource, float sourceVolume, float transitionDuration);
 

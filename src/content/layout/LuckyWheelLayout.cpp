@@ -79,22 +79,24 @@ void BuildLuckyWheelContent(RewardLuckyWheelScreen& screen) {
 
     screen.moneySourcePoint = Centered("MoneySource", page, {10, 10}, {0, 0});
 
+    // The buttons have places of their own: a button closed by its animation stays in the
+    // hierarchy, and must not lie over the one offered next.
     engine::Animator* animator = nullptr;
-    auto* spin = MakeButton("SpinButton", page, {520, 170}, {0, -640}, "SPIN", BUTTON_COLOR, &animator, openClose);
+    auto* spin = MakeButton("SpinButton", page, {520, 150}, {0, -620}, "SPIN", BUTTON_COLOR, &animator, openClose);
     spin->onClick.AddListener([ref] {
         if (ref) ref->SpinButton_OnClick();
     });
     screen.spinButton = spin;
     screen.spinButtonAnimator = animator;
 
-    auto* claim = MakeButton("ClaimButton", page, {520, 170}, {0, -640}, "CLAIM", BUTTON_COLOR, &animator, openClose);
+    auto* claim = MakeButton("ClaimButton", page, {520, 150}, {0, -460}, "CLAIM", BUTTON_COLOR, &animator, openClose);
     claim->onClick.AddListener([ref] {
         if (ref) ref->ClaimButton_OnClick();
     });
     screen.claimButton = claim;
     screen.claimButtonAnimator = animator;
 
-    auto* spinAd = MakeButton<WatchAdButton>("SpinAdButton", page, {560, 170}, {0, -640}, "SPIN AGAIN", AD_BUTTON_COLOR,
+    auto* spinAd = MakeButton<WatchAdButton>("SpinAdButton", page, {560, 150}, {0, -780}, "SPIN AGAIN", AD_BUTTON_COLOR,
                                              &animator, openClose);
     spinAd->adKey = PelmoraApp::AD_REWARDED_SPIN_REWARD_LUCKY_WHEEL;
     RectTransform* loading = Centered("Loading", Of(spinAd->GetComponent<RectTransform>()), {80, 80}, {220, 0});
@@ -109,7 +111,7 @@ void BuildLuckyWheelContent(RewardLuckyWheelScreen& screen) {
     screen.spinAdButton = spinAd;
     screen.spinAdButtonAnimator = animator;
 
-    auto* noThanks = MakeButton("NoThanksButton", page, {420, 110}, {0, -860}, "NO, THANKS", Color{0, 0, 0, 0},
+    auto* noThanks = MakeButton("NoThanksButton", page, {420, 100}, {0, -900}, "NO, THANKS", Color{0, 0, 0, 0},
                                 &animator, {{"Show", BUTTON_TIME}, {"Hide", BUTTON_TIME}});
     noThanks->onClick.AddListener([ref] {
         if (ref) ref->NoThanksButton_OnClick();

@@ -28,11 +28,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        ResetGameProcessState();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ResetGameProcessState();
     }
     // The real start-up: SDK, scenes, then the loading scene.
     void StartUp() {

@@ -393,7 +393,7 @@ engine::Sequence LuckyWheel::WheelStoppedSequence() {
     if (ownerScreen) ownerScreen->LuckyWheelStopped();
 }
 
-void LuckyWheel::ClaimToRespin() { respinCoroutine_ = StartCoroutine(ShowItemsForRespinSequence()); }
+void LuckyWheel::ClaimToRespin() { respinCoroutine_.Run(ShowItemsForRespinSequence()); }
 
 bool LuckyWheel::CanSpinMore() const {
     if (isWheelInNormalState) return true;

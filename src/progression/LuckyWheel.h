@@ -24,6 +24,7 @@
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class AudioGroup;
@@ -162,5 +163,5 @@ private:
     void SetVisualSet(const std::vector<engine::Ref<engine::SceneObject>>& set, bool active);
 
     engine::Coroutine spinCoroutine_;
-    engine::Coroutine respinCoroutine_;
+    engine::SequenceSlot respinCoroutine_{*this};
 };

@@ -91,8 +91,7 @@ void RewardLuckyWheelScreen::Open(bool useAnimation, bool setPreviousMenu) {
     luckyWheel = wheel;
     wheel->Setup(luckyWheelType, this, style);
 
-    if (openCoroutine_) StopCoroutine(openCoroutine_);
-    openCoroutine_ = StartCoroutine(OpenSequence());
+    openCoroutine_.Run(OpenSequence());
 }
 
 engine::Sequence RewardLuckyWheelScreen::OpenSequence() {
@@ -170,8 +169,7 @@ void RewardLuckyWheelScreen::SpinWheel(bool autoRespin) {
 }
 
 void RewardLuckyWheelScreen::SetNoThanksVisible(bool isVisible, float delay) {
-    if (noThanksCoroutine) StopCoroutine(noThanksCoroutine);
-    noThanksCoroutine = StartCoroutine(NoThanksSequence(isVisible, delay));
+    noThanksCoroutine.Run(NoThanksSequence(isVisible, delay));
 }
 
 engine::Sequence RewardLuckyWheelScreen::NoThanksSequence(bool isVisible, float delay) {
@@ -197,8 +195,7 @@ void RewardLuckyWheelScreen::LuckyWheelStopped() {
 
 void RewardLuckyWheelScreen::LuckyWheelClaimed(bool isMegaWheel) {
     if (!isMegaWheel) {
-        if (megaCoroutine_) StopCoroutine(megaCoroutine_);
-        megaCoroutine_ = StartCoroutine(MegaOpeningSequence());
+        megaCoroutine_.Run(MegaOpeningSequence());
         return;
     }
     ShowButton(spinAdButtonAnimator.Get());

@@ -10,6 +10,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "progression/LuckyWheel.h"
 #include "ui/MenuScreen.h"
@@ -37,7 +38,7 @@ public:
     CustomerType customerType = CustomerType::Normal;
     LuckyWheelStyle style = LuckyWheelStyle::Normal1;
     LuckyWheel::LuckyWheelType luckyWheelType = LuckyWheel::LuckyWheelType::Reward;
-    engine::Coroutine noThanksCoroutine;
+    engine::SequenceSlot noThanksCoroutine{*this};  ///< The pending no-thanks show or hide.
     engine::Ref<LuckyWheel> luckyWheel;              ///< The wheel of this visit.
     engine::Ref<LuckyWheel> usedLuckyWheelTemplate;  ///< The template it was made from.
     bool buttonsInteractable = false;
@@ -79,6 +80,6 @@ private:
     engine::Sequence NoThanksSequence(bool isVisible, float delay);
     engine::Sequence MegaOpeningSequence();
     void ShowButton(engine::Animator* animator);
-    engine::Coroutine openCoroutine_;
-    engine::Coroutine megaCoroutine_;
+    engine::SequenceSlot openCoroutine_{*this};
+    engine::SequenceSlot megaCoroutine_{*this};
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/CatalogueFixture.h"
+#include "platform/AndroidDevice.h"
 #include "platform/Time.h"
 #include "progression/LuckyWheel.h"
 
@@ -158,12 +159,15 @@ TEST_F(WheelPrizes, ASpinEndsOnItsPieceAfterEightSecondsAndTheWonSkinIsKept) {
     Sequence({handB, blenderB});
     Layout(7, 0, 0);
     Tick(1);
+    engine::AndroidDevice::Reset();
     const int start = engine::Time::frameCount();
     wheel->Spin();
     EXPECT_EQ(wheel->normalSpinTimes, 1);
     EXPECT_EQ(wheel->totalSpinTimes, 1);
     TickUntil([] { return !Var::gameSaveData.unlockedSkinsAll.empty(); }, 1100);
     EXPECT_NEAR(engine::Time::frameCount() - start, 960, 2);  // 8 s at 120 frames a second
+    // A light haptic for every 0.025 of the spin curve (40 ticks), then the success one of the claim.
+    EXPECT_NEAR(static_cast<double>(engine::AndroidDevice::calls().size()), 41, 1);
     ASSERT_GE(wheel->unlockedItemIndex, 0);
     EXPECT_EQ(wheel->unlockedItem, static_cast<IUnlockable*>(handB));
     EXPECT_EQ(wheel->randomUnlockables[static_cast<std::size_t>(wheel->unlockedItemIndex)], wheel->unlockedItem);

@@ -172,6 +172,26 @@ TEST_F(LuckyWheelFlow, AVisitSpinsClaimsKeepsThePrizeAndEndsAfterTheMegaSpin) {
     EXPECT_EQ(wheel.megaSpinTimes, 1);
 }
 
+TEST_F(LuckyWheelFlow, WonMoneyIsSavedAtTheClaimAndItsCoinsFlyBeforeTheWheelMovesOn) {
+    The::resources->luckyWheelUnlockPath = std::make_shared<LuckyWheelUnlockPath>();  // nothing to walk: money
+    OpenWheel();
+    Click(*Screen().spinButton);
+    WaitForOffer();
+    ASSERT_EQ(Wheel().unlockedItem->GetTypeOfUnlockable(), UnlockableType::Money);
+    const int amount = Wheel().unlockedItem->GetUnlockablePrice();
+    ASSERT_GE(amount, 40);
+    EXPECT_EQ(Wheel().moneyEarnedText->text, "+" + std::to_string(amount));
+    const double before = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+    Click(*Screen().claimButton);
+    EXPECT_EQ(Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars), before + amount);
+    EXPECT_EQ(SavedOnDisk()["currency"][0]["amount"].get<double>(), before + amount);
+    // Forty coins at 0.035 s each: the mega wheel comes 1.4 s after the claim.
+    Tick(150);  // 1.25 s
+    EXPECT_TRUE(Wheel().isWheelInNormalState);
+    Tick(30);
+    EXPECT_FALSE(Wheel().isWheelInNormalState);
+}
+
 TEST_F(LuckyWheelFlow, AWonSkinIsEnteredOnceAndSelectedEvenWhenWonTwice) {
     // Two visits whose paths both lead with the same hand.
     HandSkin* hand = The::resources->GetHandByName("HandTanned");

@@ -233,7 +233,9 @@ TEST_F(LuckyWheelFlow, ALandingOnAFreeSpinDuringAChainReplacesTheSpinsStillToCom
     LuckyWheel& wheel = Wheel();
     ASSERT_EQ(wheel.freeSpinX3->spinCount, 3);
     std::vector<std::string> counter;
+    bool freeSpinsLabel = false;
     auto record = [&] {
+        freeSpinsLabel = freeSpinsLabel || wheel.vegetableUnlockedText->text == "FREE SPINS";
         const std::string text = Screen().freeSpinNumberText->text;
         if (!text.empty() && (counter.empty() || counter.back() != text)) counter.push_back(text);
         return Screen().buttonsInteractable;
@@ -250,6 +252,7 @@ TEST_F(LuckyWheelFlow, ALandingOnAFreeSpinDuringAChainReplacesTheSpinsStillToCom
     // later, grants 2 (the walk's rest) instead of adding them to the one still to come.
     EXPECT_EQ(counter, (std::vector<std::string>{"1 of 3", "2 of 3", "4 of 5", "5 of 5"}));
     EXPECT_EQ(won, (std::vector<std::string>{"HandTanned", "GlassMason", "Kiwi"}));
+    EXPECT_TRUE(freeSpinsLabel);
     EXPECT_EQ(wheel.normalSpinTimes, 5);
     EXPECT_EQ(wheel.totalFreeSpins, 5);
     EXPECT_TRUE(MegaOffered());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -23,6 +24,7 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
@@ -115,10 +117,11 @@ GameUI* BuildGameUi() {
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
-    AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
-    AddPage<GameOverScreen>("GameOverScreen", parent);
+    BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
+    BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
+    AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
     AddPage<OptionsScreen>("OptionsScreen", parent);
@@ -163,6 +166,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

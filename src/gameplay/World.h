@@ -99,6 +99,8 @@ public:
     engine::Coroutine FadeIntoEnvironment(bool playSound);
     /// Covers the scene with the bar's background colour.
     engine::Coroutine FadeIntoBackgroundColor(bool closeImmediately);
+    /// Fades the background cover to a colour and amount; it does nothing until the fades are built.
+    void FadeBackground(engine::Color /*color*/, float /*amount*/, float /*duration*/) {}
     /// Covers the scene with a background colour at once; it does nothing until the background
     /// transitions are built.
     void SetBackgroundValues(engine::Color /*color*/, float /*amount*/) {}

@@ -26,13 +26,8 @@ const Color MEGA_HEADER_COLOR{0.95f, 0.35f, 0.95f, 1.0f};
 const Color BUBBLE_COLOR{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr float BUTTON_TIME = 0.25f;
 
-RectTransform* Centered(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position) {
-    RectTransform* rect = ui::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Transform* Of(RectTransform* rect) { return &rect->gameObject().transform(); }
+using ui::Centered;
+using ui::Of;
 
 // A button with its caption and an animator of the given clips.
 template <class B = engine::Button>

@@ -31,12 +31,7 @@ class LuckyWheelFlow : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        engine::Destroy(catalogueObject);
-        Tick(1);
-        The::ResetForTests();
-        GameInitializer::ResetForTests();
-        content = content::LoadShippedContent();
-        engine::SceneManager::RegisterScene("ShippedGame", [c = content] { content::BuildGameScene(c); });
+        content = UseShippedContent();
         content::RegisterGameUiTemplates();
         Ads(R"({"default": {"closeAfter": 0.2}})");
         LoadAtLevel(3);

@@ -1,6 +1,8 @@
 #include "ui/LevelLoopViewUI.h"
 
 #include "data/The.h"
+#include "gameplay/World.h"
+#include "progression/LuckyWheel.h"
 #include "ui/GameUI.h"
 #include "ui/HudUI.h"
 #include "ui/InGameScreen.h"
@@ -127,7 +129,9 @@ void LevelLoopViewUI::OpenRewardLuckyWheel(CustomerType customerType, LuckyWheel
     if (!ui || !ui->luckyWeelScreen) return;
     ui->luckyWeelScreen->Setup(customerType, style);
     ui->luckyWeelScreen->Open(true, true);
-    // The background fade to the wheel's own colour comes with the wheel page.
+    World* world = The::world.Get();
+    LuckyWheel* wheel = ui->luckyWeelScreen->luckyWheel.Get();
+    if (world && wheel) world->FadeBackground(wheel->normalBackgroundColor, 1, 1);
 }
 
 void LevelLoopViewUI::OpenLuckyWheelScreen() {

@@ -100,6 +100,8 @@ public:
         ParseLevels(ContentFile::Read(folder_, "levels.json").Root());
         ParseUnlockPaths(ContentFile::Read(folder_, "unlock_paths.json").Root());
         ParseCatalogueLists(ContentFile::Read(folder_, "catalogue.json").Root());
+        set_->luckyWheels = ParseLuckyWheels(ContentFile::Read(folder_, "lucky_wheels.json").Root(), *set_,
+                                             [this](const Field& field, const std::string& name) { ClaimTemplateName(field, name); });
         return set_;
     }
 
@@ -248,6 +250,11 @@ private:
         }
         for (const std::string& key : COLOR_FIELDS)
             if (root["colors"][key].present()) set_->colors[key] = root["colors"][key].Colour({});
+        {
+            const Field tints = root["colors"]["orderCardTints"];
+            for (const Field& tint : tints.Items()) set_->orderCardTints.push_back(tint.Colour({}));
+            if (set_->orderCardTints.empty()) tints.Fail("needs at least one colour");
+        }
         for (const std::string& key : PHRASE_FIELDS) {
             Field list = root["phrases"][key];
             set_->phrases[key] = list.Strings();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LuckyWheelContent.h"
 #include "data/IUnlockable.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Math.h"
@@ -301,6 +302,7 @@ struct ContentSet {
     float bleepCooldown = 0.1f;
     std::map<std::string, EffectDef> effects;  ///< Catalogue field -> effect template.
     std::string uiCoin, glassChangeEffect;
+    std::vector<engine::Color> orderCardTints;  ///< Backgrounds of the normal order cards.
     std::vector<std::string> uiTemplates;      ///< Templates only named here (the UI builds them).
     BarDef bar;
     std::map<int, CameraPoseDef> cameraPoses;  ///< By game-state value.
@@ -326,6 +328,7 @@ struct ContentSet {
     std::string normalMoney, bigMoney;
     std::vector<TypedName> chestBoxSkins, randomOfferRewards;
     std::vector<std::string> bonusLevelVegetables;
+    std::vector<LuckyWheelDef> luckyWheels;
 };
 
 }  // namespace content

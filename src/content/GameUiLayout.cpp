@@ -5,7 +5,9 @@
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
 #include "content/layout/DebugLayout.h"
+#include "content/layout/InPlayLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
+#include "content/layout/LuckyWheelLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -21,6 +23,7 @@
 #include "ui/HudUI.h"
 #include "ui/InGameScreen.h"
 #include "ui/InventoryScreen.h"
+#include "ui/LevelLoopViewUI.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
@@ -83,9 +86,11 @@ CurrencyUI* AddCurrency(engine::Transform* canvas) {
 ShutterUI* AddShutter(engine::Transform* canvas) {
     engine::RectTransform* rect = ui::MakeStretched("Shutter", canvas);
     engine::RectTransform* left = ui::MakeRect("Left", &rect->gameObject().transform(), {0, 0}, {0.5f, 1});
-    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR);
+    // The panels only cover the screen; the open animation slides them away but leaves them in
+    // the hierarchy, where they must not catch the touches meant for the page below.
+    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR)->raycastTarget = false;
     engine::RectTransform* right = ui::MakeRect("Right", &rect->gameObject().transform(), {0.5f, 0}, {1, 1});
-    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR);
+    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR)->raycastTarget = false;
     auto* shutter = rect->gameObject().AddComponent<ShutterUI>();
     shutter->animator = ui::AddAnimator(
         rect->gameObject(), MakeController("Shutter", {{"Open Horizontal", 0.5f}, {"Close Horizontal", 0.5f}}));
@@ -96,7 +101,8 @@ ShutterUI* AddShutter(engine::Transform* canvas) {
 }
 }  // namespace
 
-GameUI* BuildGameUi() {
+GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
+    RegisterInPlayTemplates();
     engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
     events->AddComponent<engine::EventSystem>();
 
@@ -112,13 +118,14 @@ GameUI* BuildGameUi() {
 
     engine::RectTransform* hud = ui::MakeStretched("HUD", parent);
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
+    BuildHud(*hudUi, cardTints);
 
     AddPage<MainMenu>("MainMenu", parent);
-    AddPage<InGameScreen>("InGameScreen", parent);
+    BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
-    AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
+    BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
     AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
@@ -148,6 +155,7 @@ GameUI* BuildGameUi() {
     BuildDebugTools(parent);
     BuildConsole();
 
+    root->AddComponent<LevelLoopViewUI>();
     auto* gameUi = root->AddComponent<GameUI>();
     gameUi->interactivityBlocker = interactivityBlocker;
     gameUi->hud = hudUi;

@@ -159,6 +159,7 @@ private:
         skin.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
         skin.luckyWheelSprite = field["luckyWheelSprite"].String();
         skin.luckyWheelPrizeSprite = field["luckyWheelPrizeSprite"].String();
+        skin.rewardDisplayName = field["rewardDisplayName"].String();
         auto optionalVec = [&](const char* key, std::optional<engine::Vector3>& out) {
             if (field[key].present()) out = field[key].Vec3({});
         };

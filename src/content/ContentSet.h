@@ -67,7 +67,7 @@ struct SkinDef {
     float luckyWheelWeight = 1;
     int unlockablePrice = 0;
     bool isProgressionUnlockOnly = false;
-    std::string luckyWheelSprite, luckyWheelPrizeSprite;
+    std::string luckyWheelSprite, luckyWheelPrizeSprite, rewardDisplayName;
     std::optional<engine::Vector3> luckyWheelPosition, luckyWheelRotation, luckyWheelScale, luckyWheelPrizeScale,
         progressionRewardScale, rewardScreenPosition, rewardScreenRotation, rewardScreenScale;
     std::vector<ModelDef> models;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/RewardLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -22,6 +23,7 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
@@ -115,7 +117,8 @@ GameUI* BuildGameUi() {
     AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
     AddPage<GameOverScreen>("GameOverScreen", parent);
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
-    AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
+    BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
+    BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
     AddPage<OptionsScreen>("OptionsScreen", parent);

@@ -37,4 +37,6 @@ public:
     void SetSpawnRotation(engine::Vector3 eulerAngles) { spawnRotation = eulerAngles; }
     /// Plays a waiting pose (the character's animations come with the customer work).
     void LineIdle(int /*index*/) {}
+    /// Walks the customer out; it does nothing until the customer behaviour is built.
+    void GoAway(bool /*haveGlass*/) {}
 };

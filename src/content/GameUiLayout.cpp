@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/CustomizeLayout.h"
 #include "content/layout/RewardLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -119,7 +120,7 @@ GameUI* BuildGameUi() {
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
     BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
-    AddPage<CustomizeScreen>("CustomizeScreen", parent);
+    BuildCustomizeContent(*AddPage<CustomizeScreen>("CustomizeScreen", parent));
     AddPage<InventoryScreen>("InventoryScreen", parent);
     AddPage<OptionsScreen>("OptionsScreen", parent);
     AddPage<ExitGameScreen>("ExitGameScreen", parent);
@@ -163,6 +164,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterCustomizeTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

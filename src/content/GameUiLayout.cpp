@@ -4,6 +4,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/CustomizeLayout.h"
+#include "content/layout/LuckyBoxLayout.h"
 #include "content/layout/RewardLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -115,7 +116,7 @@ GameUI* BuildGameUi() {
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
-    AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
+    BuildLuckyBoxContent(AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent)->transform());
     AddPage<GameOverScreen>("GameOverScreen", parent);
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
@@ -165,6 +166,7 @@ GameUI* BuildGameUi() {
 
 void RegisterGameUiTemplates() {
     RegisterCustomizeTemplates();
+    RegisterLuckyBoxTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

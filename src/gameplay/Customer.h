@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "platform/SceneObject.h"
 
+class UIChestBox;
+
 /// Kinds of customers; several rules depend on it (rotten blendables, decoys, music).
 enum class CustomerType { Normal = 0, Witch = 1, Robot = 2, Yeti = 3, Frank = 4, Mexican = 5 };
 
@@ -23,6 +25,8 @@ public:
     engine::Transform* endWalkPosition = nullptr;
     bool barCharacter = false;
     bool sittingCharacter = false;
+    /// The lucky-box chest this customer offers; none for most.
+    engine::Ref<::UIChestBox> UIChestBox;
     float walkSpeed = 8;
     bool autoComeIn = true;
     /// The waiting pose; 0 means none.

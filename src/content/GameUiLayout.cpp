@@ -4,6 +4,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/CustomizeLayout.h"
+#include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/LuckyBoxLayout.h"
 #include "content/layout/RewardLayout.h"
 #include "data/The.h"
@@ -116,8 +117,8 @@ GameUI* BuildGameUi() {
     AddPage<MainMenu>("MainMenu", parent);
     AddPage<InGameScreen>("InGameScreen", parent);
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
-    BuildLuckyBoxContent(AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent)->transform());
-    AddPage<GameOverScreen>("GameOverScreen", parent);
+    BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
+    BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
     BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
@@ -165,6 +166,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterLevelCompleteTemplates();
     RegisterCustomizeTemplates();
     RegisterLuckyBoxTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {

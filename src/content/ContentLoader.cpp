@@ -578,6 +578,11 @@ private:
             if (!c.looks.empty() && !set_->customerLooks.count(c.looks)) field["looks"].Fail("names an unknown look set \"" + c.looks + "\"");
             c.barCharacter = field["barCharacter"].Bool(false);
             c.sittingCharacter = field["sittingCharacter"].Bool(false);
+            if (Field chest = field["luckyBox"]; chest.present()) {
+                c.luckyBox = true;
+                c.chestBackgroundColor = chest["backgroundColor"].Colour(engine::Color::white());
+                c.chestShadowColor = chest["shadowColor"].Colour(engine::Color::white());
+            }
             hasNormal = hasNormal || c.type == 0;
             set_->customers.push_back(std::move(c));
         }

@@ -202,6 +202,10 @@ struct CustomerDef {
     std::string looks;
     bool barCharacter = false;
     bool sittingCharacter = false;
+    /// Offers the lucky box after a good drink, with its chest's colours.
+    bool luckyBox = false;
+    engine::Color chestBackgroundColor = engine::Color::white();
+    engine::Color chestShadowColor = engine::Color::white();
 };
 
 struct StageDef {

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "content/GameUiLayout.h"
+#include "gameplay/GameSceneFixture.h"
 #include "data/Skin.h"
 #include "gameplay/Customer.h"
 #include "gameplay/HandSkin.h"
@@ -169,5 +171,32 @@ TEST_F(RewardScreensTest, DecliningTheOfferReturnsToTheMainMenu) {
     EXPECT_FALSE(logic->isRandomOffer);
     Tick(61);
     EXPECT_EQ(logic->currentGameState, GameState::MainMenu);
+}
+}  // namespace
+
+namespace {
+// From a save where an offer is due, through the offer's opening, to a rerun that offers nothing.
+class RandomOfferStartUpTest : public gameplaytest::GameSceneTest {};
+
+TEST_F(RandomOfferStartUpTest, AnOfferDueAtLevelSevenIsSavedAndNotMadeAgain) {
+    resources->randomOfferRewards.emplace_back(resources->handSkins.front().Get());
+    resources->handSkins.front()->isUnlockedFromStart = false;  // an offer needs a skin not yet owned
+    content::RegisterGameUiTemplates();
+    StartUp(7);
+    Var::gameSaveData.previousRandomOfferLevel = 0;
+    LoadGame();
+    ASSERT_TRUE(Logic().isRandomOffer);
+    // The main menu turns a pending offer into the offer state as it opens.
+    Logic().SetGameState(GameState::RandomOffer, true);
+    Tick(2);
+    EXPECT_EQ(Logic().currentGameState, GameState::RandomOffer);
+    EXPECT_TRUE(MenuScreen::GetMenuScreen<RandomOfferScreen>()->open);
+    const auto saved = engine::File::ReadAllText((dataDir / "SaveData.json").string());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(engine::JsonTree::parse(*saved)["previousRandomOfferLevel"], 7);
+
+    LoadGame();  // the rerun of the same level
+    Tick(2);
+    EXPECT_FALSE(Logic().isRandomOffer);
 }
 }  // namespace

@@ -123,7 +123,7 @@ GameUI* BuildGameUi() {
     BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
     BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
     BuildCustomizeContent(*AddPage<CustomizeScreen>("CustomizeScreen", parent));
-    AddPage<InventoryScreen>("InventoryScreen", parent);
+    BuildInventoryContent(*AddPage<InventoryScreen>("InventoryScreen", parent));
     AddPage<OptionsScreen>("OptionsScreen", parent);
     AddPage<ExitGameScreen>("ExitGameScreen", parent);
 

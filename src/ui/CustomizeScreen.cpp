@@ -21,11 +21,6 @@ namespace {
 const int IDLE_TRIGGER = engine::Animator::StringToHash("Idle");
 constexpr int EMPTY_CUSTOMIZE_CELLS = 3;
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 const char* CategoryName(BlenderSkin::Category category) {
     return category == BlenderSkin::Category::Special ? "Special" : "Simple";
 }
@@ -145,7 +140,7 @@ void CustomizeItem::OnShow() {
 
 void CustomizeCategory::SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items,
                               int index, const std::string& name, CustomizeScreen* owner) {
-    if (categoryName) categoryName->text = Upper(name);
+    if (categoryName) categoryName->text = metascreen::Upper(name);
     order = index;
     engine::RectTransform* label = categoryName ? categoryName->rectTransform() : nullptr;
     const float labelHeight = label ? label->sizeDelta.y : 0;

@@ -1,6 +1,10 @@
 #pragma once
 // Small steps the reward, offer, lucky-box, customize and inventory screens share.
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
@@ -18,6 +22,12 @@ void Show(const engine::Ref<T>& ref, bool shown) {
 }
 inline void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+/// The text in upper case (block titles).
+inline std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 /// The UI root's click feedback with the selection haptic.

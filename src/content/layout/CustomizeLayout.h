@@ -8,7 +8,10 @@ namespace content {
 
 /// Fills the customize page: two tabs (blenders, hands), their pages and the back button.
 void BuildCustomizeContent(CustomizeScreen& screen);
-/// Registers the templates of the customize cells and blocks.
+/// Fills the inventory page: three tabs (blendables, glasses, decorations), their pages and the
+/// back button.
+void BuildInventoryContent(InventoryScreen& screen);
+/// Registers the templates of the customize and inventory cells and blocks.
 void RegisterCustomizeTemplates();
 
 }  // namespace content

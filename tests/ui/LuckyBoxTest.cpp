@@ -120,3 +120,15 @@ TEST_F(LuckyBoxTest, AnOpenAmountOfZeroStillLetsOneChestOpenAndLeave) {
     engine::Pelmora::SetRemoteGameSettings(engine::JsonTree::object());
 }
 }  // namespace
+
+namespace {
+TEST_F(LuckyBoxTest, AnAdvertThatReportsAfterItsChestIsGoneDoesNothing) {
+    ShowBox(0);
+    Adverts(true);
+    Chest(0).Click();
+    ASSERT_TRUE(Chest(0).AdPending());
+    engine::Destroy(&Chest(0).gameObject());
+    Tick(60);  // the earned advert reports to a chest that no longer exists
+    EXPECT_EQ(box->chestPrizesPicked, 0);
+}
+}  // namespace

@@ -118,6 +118,7 @@ private:
         skin.isProgressionUnlockOnly = def.isProgressionUnlockOnly;
         skin.luckyWheelSprite = def.luckyWheelSprite;
         skin.luckyWheelPrizeSprite = def.luckyWheelPrizeSprite;
+        skin.rewardDisplayName = def.rewardDisplayName;
         if (def.luckyWheelPosition) skin.luckyWheelPosition = *def.luckyWheelPosition;
         if (def.luckyWheelRotation) skin.luckyWheelRotation = *def.luckyWheelRotation;
         if (def.luckyWheelScale) skin.luckyWheelScale = *def.luckyWheelScale;

@@ -167,6 +167,7 @@ private:
         skin.isProgressionUnlockOnly = field["isProgressionUnlockOnly"].Bool(false);
         skin.luckyWheelSprite = field["luckyWheelSprite"].String();
         skin.luckyWheelPrizeSprite = field["luckyWheelPrizeSprite"].String();
+        skin.rewardDisplayName = field["rewardDisplayName"].String();
         auto optionalVec = [&](const char* key, std::optional<engine::Vector3>& out) {
             if (field[key].present()) out = field[key].Vec3({});
         };
@@ -663,6 +664,11 @@ private:
             if (!c.looks.empty() && !set_->customerLooks.count(c.looks)) field["looks"].Fail("names an unknown look set \"" + c.looks + "\"");
             c.barCharacter = field["barCharacter"].Bool(false);
             c.sittingCharacter = field["sittingCharacter"].Bool(false);
+            if (Field chest = field["luckyBox"]; chest.present()) {
+                c.luckyBox = true;
+                c.chestBackgroundColor = chest["backgroundColor"].Colour(engine::Color::white());
+                c.chestShadowColor = chest["shadowColor"].Colour(engine::Color::white());
+            }
             hasNormal = hasNormal || c.type == 0;
             set_->customers.push_back(std::move(c));
         }

@@ -68,7 +68,7 @@ struct SkinDef {
     float luckyWheelWeight = 1;
     int unlockablePrice = 0;
     bool isProgressionUnlockOnly = false;
-    std::string luckyWheelSprite, luckyWheelPrizeSprite;
+    std::string luckyWheelSprite, luckyWheelPrizeSprite, rewardDisplayName;
     std::optional<engine::Vector3> luckyWheelPosition, luckyWheelRotation, luckyWheelScale, luckyWheelPrizeScale,
         progressionRewardScale, rewardScreenPosition, rewardScreenRotation, rewardScreenScale;
     std::vector<ModelDef> models;
@@ -203,6 +203,10 @@ struct CustomerDef {
     std::string looks;
     bool barCharacter = false;
     bool sittingCharacter = false;
+    /// Offers the lucky box after a good drink, with its chest's colours.
+    bool luckyBox = false;
+    engine::Color chestBackgroundColor = engine::Color::white();
+    engine::Color chestShadowColor = engine::Color::white();
 };
 
 struct StageDef {

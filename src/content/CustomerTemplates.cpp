@@ -6,11 +6,14 @@
 
 #include "content/ContentBuilder.h"
 #include "content/ContentSet.h"
+#include "content/layout/LuckyBoxLayout.h"
 #include "foundation/ObjectRandomizer.h"
 #include "gameplay/Customer.h"
 #include "platform/Animator.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "ui/UIChestBox.h"
 
 namespace content {
 
@@ -128,6 +131,17 @@ void BuildCustomerTemplate(SceneObject& root, const CustomerDef& def, const Cont
     customer->randomOfferPoint = &Child(root, "RandomOfferPoint", {0, 1.1f, 0.4f})->transform();
     customer->plate = plate;
     customer->endWalkPosition = &Child(root, "EndWalkPosition", {6, 0, 0})->transform();
+    // The chest template the lucky box copies, kept hidden on the customer.
+    if (def.luckyBox && engine::Templates::Exists(LUCKY_CHEST_TEMPLATE)) {
+        engine::SceneObject* chestObject = engine::Templates::Instantiate(LUCKY_CHEST_TEMPLATE, &root.transform());
+        chestObject->name = LUCKY_CHEST_TEMPLATE;
+        chestObject->SetActive(false);
+        if (auto* chest = chestObject->GetComponent<UIChestBox>()) {
+            chest->backgroundColor = def.chestBackgroundColor;
+            chest->uiShadowColor = def.chestShadowColor;
+            customer->UIChestBox = chest;
+        }
+    }
 }
 
 }  // namespace content

@@ -4,10 +4,13 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
+#include "content/layout/CustomizeLayout.h"
 #include "content/layout/DebugLayout.h"
 #include "content/layout/InPlayLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
+#include "content/layout/LuckyBoxLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
+#include "content/layout/RewardLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
@@ -126,10 +129,10 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
-    AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
-    AddPage<RewardScreen>("RewardScreen", parent);
-    AddPage<CustomizeScreen>("CustomizeScreen", parent);
-    AddPage<InventoryScreen>("InventoryScreen", parent);
+    BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
+    BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
+    BuildCustomizeContent(*AddPage<CustomizeScreen>("CustomizeScreen", parent));
+    BuildInventoryContent(*AddPage<InventoryScreen>("InventoryScreen", parent));
     AddPage<OptionsScreen>("OptionsScreen", parent);
     AddPage<ExitGameScreen>("ExitGameScreen", parent);
 
@@ -177,6 +180,8 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
 void RegisterGameUiTemplates() {
     RegisterBarUiTemplates();
     RegisterLevelCompleteTemplates();
+    RegisterCustomizeTemplates();
+    RegisterLuckyBoxTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

@@ -34,6 +34,8 @@ public:
     engine::Vector3 rewardScreenPosition{0, 2, 0};
     engine::Vector3 rewardScreenRotation{340, 0, 0};
     engine::Vector3 rewardScreenScale{1, 1, 1};
+    /// The name the reward screen shows under the skin; may be empty.
+    std::string rewardDisplayName;
     /// Points inside the skin's own tree that bound the reward fill.
     engine::Transform* skinFillTopPoint = nullptr;
     engine::Transform* skinFillBottomPoint = nullptr;

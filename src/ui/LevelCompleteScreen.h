@@ -24,6 +24,7 @@ class LevelUnlockProgression;
 class RatingProgressBar;
 class RatingStar;
 class Customer;
+class CustomerLuckyBox;
 
 class LevelCompleteScreen : public MenuScreen {
 public:
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::SceneObject> ratingContent;
     engine::Ref<engine::SceneObject> rewardCompleteContent;
     engine::Ref<engine::SceneObject> luckyBoxContent;
+    engine::Ref<CustomerLuckyBox> customerLuckyBox;  // the lucky-box stage on luckyBoxContent
     engine::Ref<LevelUnlockProgression> levelUnlockProgression;
     engine::Ref<engine::Animator> phraseAnimator;   // the speech bubble
     engine::Ref<engine::Text> clientPhraseText;
@@ -112,9 +114,10 @@ public:
                    bool worldSpace, float posZ, int amount, bool megaCoin);
     engine::Sequence CurrencyPopAnimation(float popValue);
 
-    // ---- the customer lucky box: it does nothing until the lucky box is built ----
-    void ShowCustomerLuckyBoxContent() {}
-    void CloseLuckyBox() {}
+    // ---- the customer lucky box (its stage is CustomerLuckyBox) ----
+    /// The served customer's chest, once the payout has run (nothing when already showing).
+    void ShowCustomerLuckyBoxContent();
+    void CloseLuckyBox();
 
 private:
     Customer* ServedCustomer() const;
@@ -123,6 +126,7 @@ private:
     engine::Sequence BlendableProgressSequence();
     engine::Sequence ProgressionSequence();
     engine::Sequence PayoutSequence();
+    engine::Sequence CustomerLuckyBoxSequence();
     engine::Sequence HideRatingContentSequence();
     engine::Sequence HandOffSequence();
     engine::Sequence CoinFlyToPointAnimation(engine::Transform* startPoint, engine::Transform* destination, float posZ,

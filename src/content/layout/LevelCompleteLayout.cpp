@@ -4,6 +4,7 @@
 
 #include "content/Controllers.h"
 #include "content/UiBuild.h"
+#include "content/layout/LuckyBoxLayout.h"
 #include "foundation/WatchAdButton.h"
 #include "platform/Animator.h"
 #include "platform/PelmoraSdk.h"
@@ -12,6 +13,7 @@
 #include "platform/UI.h"
 #include "progression/LevelUnlockProgression.h"
 #include "progression/RatingWidgets.h"
+#include "ui/CustomerLuckyBox.h"
 #include "ui/GameOverScreen.h"
 #include "ui/LevelCompleteScreen.h"
 
@@ -158,8 +160,8 @@ void BuildLevelCompleteContent(LevelCompleteScreen& screen) {
     screen.scoreContent = &score->gameObject();
     RectTransform* rewardComplete = Centered("RewardCompleteContent", page, {900, 600}, {0, 0});
     screen.rewardCompleteContent = &rewardComplete->gameObject();
-    RectTransform* luckyBox = Centered("LuckyBoxContent", page, {900, 900}, {0, 0});
-    screen.luckyBoxContent = &luckyBox->gameObject();
+    screen.customerLuckyBox = BuildLuckyBoxContent(*page);
+    screen.luckyBoxContent = &screen.customerLuckyBox->gameObject();
 
     // The customer's speech bubble.
     RectTransform* bubble = Centered("Phrase", page, {620, 200}, {120, 560});

@@ -1,0 +1,43 @@
+#pragma once
+// Small steps the reward, offer, lucky-box, customize and inventory screens share.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "data/ResourceManager.h"
+#include "data/The.h"
+#include "foundation/Audio.h"
+#include "foundation/Vibration.h"
+#include "platform/Object.h"
+#include "platform/SceneObject.h"
+#include "ui/GameUI.h"
+
+namespace metascreen {
+
+/// Shows or hides the object of a component handle; nothing for an absent one.
+template <class T>
+void Show(const engine::Ref<T>& ref, bool shown) {
+    if (ref) ref->gameObject().SetActive(shown);
+}
+inline void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+/// The text in upper case (block titles).
+inline std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+/// The UI root's click feedback with the selection haptic.
+inline void Feedback() {
+    if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
+}
+
+/// Plays one of the catalogue's sound groups.
+inline void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
+    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*group).get());
+}
+
+}  // namespace metascreen

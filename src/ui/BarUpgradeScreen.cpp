@@ -27,6 +27,7 @@
 #include "ui/GameUI.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ShutterUI.h"
+#include "ui/StageProgressionUI.h"
 
 const int BarUpgradeScreen::IDLE_TRIGGER = engine::Animator::StringToHash("Idle");
 const int BarUpgradeScreen::CAN_PULSATE_BOOL = engine::Animator::StringToHash("CanPulsate");
@@ -133,9 +134,12 @@ void BarUpgradeScreen::SetupElements() {
     ResourceManager* resources = The::resources.Get();
     const engine::Random::State saved = RandomExt::InitState(OverallLevel());
     const JuiceGlass* glass = resources ? resources->GetStageGlass(true, false) : nullptr;
+    World* world = The::world.Get();
+    const std::vector<engine::Color> colors = world ? world->GetColorsForVegetablesForStageIdx(0) : std::vector<engine::Color>{};
     const std::optional<ResourceManager::Decor> decor = resources ? resources->GetStageDecor(false) : std::nullopt;
     if (glass && glassHolder && !glass->UIElement.empty()) {
         if (engine::SceneObject* copy = engine::Templates::Instantiate(glass->UIElement, &glassHolder->gameObject().transform())) {
+            if (auto* uiGlass = copy->GetComponentInChildren<UIGlass>(true)) uiGlass->Setup(colors);
             if (decor && decor->type != DecorationCollection::DecorType::None)
                 if (auto* decorations = copy->GetComponentInChildren<Decorations2D>(true))
                     decorations->EnableRandomDecorations({{decor->type, decor->name}});

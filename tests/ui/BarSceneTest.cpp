@@ -31,6 +31,7 @@
 #include "support/EngineFixture.h"
 #include "ui/BarUpgradeScreen.h"
 #include "ui/GameUI.h"
+#include "ui/StageProgressionUI.h"
 #include "ui/UpgradeUIElement.h"
 
 namespace {
@@ -528,3 +529,20 @@ TEST_F(BarSceneTest, TheFirstEntranceGiftEndsTheTutorialAndNeverTakesMoney) {
 }
 
 }  // namespace
+
+TEST_F(BarSceneTest, TheOrderGlassOverTheCustomerIsFilledWithTheOrdersColours) {
+    StartInTheBar(NormalSave(0, R"({"m_keys": [], "m_values": []})"));
+    ASSERT_TRUE(Screen().uiGlassRect);
+    UIGlass* glass = Screen().uiGlassRect->gameObject().GetComponentInChildren<UIGlass>(true);
+    ASSERT_NE(glass, nullptr);
+    const std::vector<engine::Color> expected = The::world->GetColorsForVegetablesForStageIdx(0);
+    ASSERT_FALSE(expected.empty());
+    // One band per ingredient of the first stage, in the order's colours (drawn last band first).
+    std::vector<engine::Color> bands;
+    for (engine::Image* image : glass->gameObject().GetComponentsInChildren<engine::Image>(false))
+        if (image != glass->glassFrontImage.Get() && image != glass->liquidImageTemplate.Get() &&
+            &image->transform().parent()->gameObject() == &glass->gameObject() && image->gameObject().activeSelf())
+            bands.push_back(image->color);
+    std::reverse(bands.begin(), bands.end());
+    EXPECT_EQ(bands, expected);
+}

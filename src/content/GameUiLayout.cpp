@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiBuild.h"
+#include "content/layout/MenuLayout.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
@@ -21,7 +22,9 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RateUsScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
+#include "ui/ShopScreen.h"
 #include "ui/ShutterUI.h"
 
 namespace content {
@@ -108,7 +111,7 @@ GameUI* BuildGameUi() {
     engine::RectTransform* hud = ui::MakeStretched("HUD", parent);
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
 
-    AddPage<MainMenu>("MainMenu", parent);
+    BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
     AddPage<InGameScreen>("InGameScreen", parent);
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
     AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
@@ -117,8 +120,10 @@ GameUI* BuildGameUi() {
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
-    AddPage<OptionsScreen>("OptionsScreen", parent);
-    AddPage<ExitGameScreen>("ExitGameScreen", parent);
+    BuildOptionsScreen(*AddPage<OptionsScreen>("OptionsScreen", parent));
+    BuildExitGameScreen(*AddPage<ExitGameScreen>("ExitGameScreen", parent));
+    BuildRateUsScreen(*AddPage<RateUsScreen>("RateUsScreen", parent));
+    AddPage<ShopScreen>("ShopScreen", parent);
 
     engine::RectTransform* hint = ui::MakeRect("InGameTutorial", parent, {0.5f, 0.3f}, {0.5f, 0.3f}, {800, 120});
     engine::Text* hintText = ui::AddText(*hint, "", 72);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Files.h"
 #include "platform/PelmoraSdk.h"
 
 #ifndef PELMORA_APP_KEY
@@ -13,11 +14,24 @@ std::string& Key() {
     static std::string key = PELMORA_APP_KEY;
     return key;
 }
+std::string& StoreHost() {
+    static std::string host = "https://play.google.com";
+    return host;
+}
+constexpr const char* STORE_DETAILS_PATH = "/store/apps/details?id=";
 }  // namespace
 
 const std::string& PelmoraApp::appKey() { return Key(); }
 
 void PelmoraApp::SetAppKey(std::string key) { Key() = std::move(key); }
+
+const std::string& PelmoraApp::storeHost() { return StoreHost(); }
+
+void PelmoraApp::SetStoreHost(std::string host) { StoreHost() = std::move(host); }
+
+std::string PelmoraApp::StorePageUrl() {
+    return StoreHost() + STORE_DETAILS_PATH + engine::Application::identifier();
+}
 
 void PelmoraApp::init() {
     PelmoraConfig config;

@@ -1,0 +1,179 @@
+#include "ui/MainMenu.h"
+
+#include "data/The.h"
+#include "data/Var.h"
+#include "foundation/Vibration.h"
+#include "gameplay/BarController.h"
+#include "gameplay/GameLogic.h"
+#include "gameplay/World.h"
+#include "platform/Log.h"
+#include "ui/BarUpgradeScreen.h"
+#include "ui/GameUI.h"
+#include "ui/OptionsScreen.h"
+#include "ui/RateUsScreen.h"
+
+namespace {
+// The bar, inventory and customize buttons appear from this in-game day on.
+constexpr int FIRST_DAY_WITH_MENU_BUTTONS = 2;
+constexpr float BUBBLE_DELAY = 1.0f;
+constexpr float BAR_CURTAIN_TIME = 0.45f;
+constexpr float BAR_OPEN_DELAY = 0.2f;
+
+template <class T>
+T* FindScreen() {
+    for (const auto& ref : MenuScreen::screens)
+        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
+    return nullptr;
+}
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+
+void Feedback() {
+    if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
+}
+}  // namespace
+
+void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
+    GameLogic* logic = The::gameLogic.Get();
+    if (logic && logic->isRandomOffer) {
+        logic->SetGameState(GameLogic::GameState::RandomOffer, true);
+        return;
+    }
+    if (Var::ShouldShowRateUs()) {
+        if (FindScreen<RateUsScreen>()) {
+            ShowRateUs();
+            return;
+        }
+        // Without the prompt's page the player still gets the menu; the prompt waits for a scene
+        // that has it.
+        if (!reportedMissingRateUs_) {
+            reportedMissingRateUs_ = true;
+            engine::Debug::LogWarning("No rate-us page in the scene; opening the main menu without the prompt");
+        }
+    }
+
+    leaving_ = false;
+    World* world = The::world.Get();
+    const bool laterDay = world && world->day >= FIRST_DAY_WITH_MENU_BUTTONS;
+    if (barButton) barButton->interactable = true;
+    SetShown(barButton.Get(), laterDay);
+    SetShown(inventoryButton.Get(), laterDay);
+    SetShown(customButton.Get(), laterDay);
+    if (lockObject) lockObject->SetActive(false);
+    if (barButtonText) barButtonText->text = "BEACH";
+    SetShown(settingsButton.Get(), true);
+
+    GameUI* ui = The::gameUI.Get();
+    if (ui) ui->ShowInGameTutorial(0);
+    MenuScreen::Open(useAnimation, setPreviousMenu);
+    if (ui) ui->UnhideCurrency(true);
+    ShowBubble();
+}
+
+void MainMenu::ShowBubble() {
+    World* world = The::world.Get();
+    Customer* customer = world ? world->customer.Get() : nullptr;
+    (void)customer;
+    const bool chest = false;
+    if (chestOrderBubble) chestOrderBubble->SetActive(chest);
+    if (simpleOrderBubble) simpleOrderBubble->SetActive(!chest);
+    cardArea = chest ? chestCardArea : simpleCardArea;
+    BuildPreviewCard();
+    if (orderBubbleContent) orderBubbleContent->SetActive(false);
+    if (bubbleSequence_) StopCoroutine(bubbleSequence_);
+    bubbleSequence_ = StartCoroutine(BubbleSequence(chest));
+}
+
+void MainMenu::BuildPreviewCard() {}
+
+engine::Sequence MainMenu::BubbleSequence(bool /*chest*/) {
+    co_yield engine::WaitForSeconds{BUBBLE_DELAY};
+    if (orderBubbleContent) orderBubbleContent->SetActive(true);
+    bubbleSequence_ = {};
+}
+
+bool MainMenu::ShowRateUs() {
+    Close(false);
+    GameLogic* logic = The::gameLogic.Get();
+    RateUsScreen* rateUs = FindScreen<RateUsScreen>();
+    if (logic && rateUs) logic->StartCoroutine(rateUs->OpenAfterClosedPrevious(true, true));
+    return true;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void MainMenu::StartGameButton() {
+    if (leaving_) return;
+    GameLogic* logic = The::gameLogic.Get();
+    if (!logic || logic->currentGameState != GameLogic::GameState::MainMenu || logic->isRandomOffer ||
+        logic->cutscene)
+        return;
+    leaving_ = true;
+    Vibration::Vibrate(HapticTypes::LightImpact);
+    logic->StartGame();
+}
+
+void MainMenu::BarButton() {
+    if (leaving_) return;
+    leaving_ = true;
+    Feedback();
+    MoveToBar();
+}
+
+void MainMenu::MoveToBar() {
+    GameUI* ui = The::gameUI.Get();
+    if (ui) {
+        ui->HideInGameTutorial(true);
+        if (ui->shutterUI) ui->shutterUI->CloseHorizontal(true);
+    }
+    if (GameLogic* logic = The::gameLogic.Get()) logic->StartCoroutine(BarSequence());
+}
+
+// Runs on the game controller and reads everything through the registry: the menu closes on the
+// way and may be gone before it ends.
+engine::Sequence MainMenu::BarSequence() {
+    co_yield engine::WaitForSeconds{BAR_CURTAIN_TIME};
+    World* world = The::world.Get();
+    if (BarController* bar = world ? world->bar.Get() : nullptr) bar->SetBarMode(BarController::BarMode::Upgrade);
+    if (GameUI* ui = The::gameUI.Get()) {
+        ui->upgradeTransition = true;
+        ui->UnhideCurrency(true);
+    }
+    if (GameLogic* logic = The::gameLogic.Get()) logic->SetGameState(GameLogic::GameState::BarUpgrade, true);
+    co_yield engine::WaitForSeconds{BAR_OPEN_DELAY};
+    if (GameUI* ui = The::gameUI.Get()) {
+        if (ui->shutterUI) ui->shutterUI->OpenHorizontal();
+        ui->upgradeTransition = false;
+    }
+    if (BarUpgradeScreen* screen = FindScreen<BarUpgradeScreen>()) screen->Open(true, true);
+}
+
+void MainMenu::InventoryButton() {
+    if (GameUI* ui = The::gameUI.Get()) LeaveThroughCurtain(ui->inventoryScreen.Get());
+}
+
+void MainMenu::CustomButton() {
+    if (GameUI* ui = The::gameUI.Get()) LeaveThroughCurtain(ui->customScreen.Get());
+}
+
+void MainMenu::LeaveThroughCurtain(MenuScreen* target) {
+    if (leaving_ || !target) return;
+    leaving_ = true;
+    Feedback();
+    MenuScreen::Open(target, true);
+    if (GameUI* ui = The::gameUI.Get(); ui && ui->shutterUI) ui->shutterUI->CloseHorizontal(true);
+}
+
+void MainMenu::SettingsButton() {
+    OptionsScreen* options = FindScreen<OptionsScreen>();
+    if (leaving_ || !options) return;
+    leaving_ = true;
+    Feedback();
+    MenuScreen::Open(options, true);
+}
+
+void MainMenu::ToggleButtons(bool toggle) {
+    if (settingsButton) settingsButton->interactable = toggle;
+}

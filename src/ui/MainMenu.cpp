@@ -1,5 +1,10 @@
 #include "ui/MainMenu.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "data/ResourceManager.h"
 #include "data/The.h"
 #include "data/Var.h"
 #include "foundation/Vibration.h"
@@ -7,10 +12,14 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/World.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
 #include "ui/BarUpgradeScreen.h"
 #include "ui/GameUI.h"
+#include "ui/HudUI.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateUsScreen.h"
+#include "ui/StageProgressionUI.h"
 
 namespace {
 // The bar, inventory and customize buttons appear from this in-game day on.
@@ -32,6 +41,16 @@ void SetShown(engine::Component* component, bool shown) {
 
 void Feedback() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
+}
+
+// The tints in the order of one random key drawn per tint, as the HUD strip orders them.
+std::vector<engine::Color> ShuffledTints(const std::vector<engine::Color>& tints) {
+    std::vector<std::pair<float, engine::Color>> keyed;
+    for (const engine::Color& color : tints) keyed.emplace_back(engine::Random::value(), color);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<engine::Color> shuffled;
+    for (const auto& entry : keyed) shuffled.push_back(entry.second);
+    return shuffled;
 }
 }  // namespace
 
@@ -86,11 +105,49 @@ void MainMenu::ShowBubble() {
     bubbleSequence_ = StartCoroutine(BubbleSequence(chest));
 }
 
-void MainMenu::BuildPreviewCard() {}
+// The same card the HUD shows for the level's first stage: the same seeds give the same glass,
+// decoration and tint.
+void MainMenu::BuildPreviewCard() {
+    orderGlassElement = nullptr;
+    if (!cardArea) return;
+    engine::DestroyChildren(cardArea->transform());
+    ResourceManager* resources = The::resources.Get();
+    GameUI* ui = The::gameUI.Get();
+    HudUI* hud = ui ? ui->hud.Get() : nullptr;
+    StageProgressionUI* strip = hud ? hud->stageProgression.Get() : nullptr;
+    if (!resources || !strip || !strip->stageUiElementTemplate) return;
 
-engine::Sequence MainMenu::BubbleSequence(bool /*chest*/) {
+    const int level = Var::gameSaveData.levelPack.overallLevel;
+    engine::Random::InitState(level);
+    JuiceGlass* glass = resources->GetStageGlass(true, false);
+    CocktailEffect* effect = resources->GetStageCocktailEffect(nullptr);
+    // A card without its glass would show an empty order.
+    if (!glass) return;
+    engine::SceneObject* copy =
+        engine::Templates::Instantiate(strip->stageUiElementTemplate->gameObject().name, &cardArea->transform());
+    StageUIElement* card = copy ? copy->GetComponent<StageUIElement>() : nullptr;
+    if (!card) {
+        if (copy) engine::Destroy(copy);
+        return;
+    }
+    engine::Random::InitState(level);
+    std::vector<engine::Color> tints = ShuffledTints(strip->tintColors);
+    strip->InitializeSingle(0, *card, glass, tints, effect);
+
+    if (card->animator) card->animator->SetEnabled(false);
+    copy->SetActive(true);
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+        rect->pivot = {0.5f, 0.5f};
+        rect->SetAnchoredPosition3D({0, 0, 0});
+    }
+    orderGlassElement = card;
+}
+
+engine::Sequence MainMenu::BubbleSequence(bool chest) {
     co_yield engine::WaitForSeconds{BUBBLE_DELAY};
     if (orderBubbleContent) orderBubbleContent->SetActive(true);
+    // The chest bubble frames the card itself; the plain one lets the card be the speech bubble.
+    if (StageUIElement* card = orderGlassElement.Get()) card->ToggleSpeechBubble(!chest);
     bubbleSequence_ = {};
 }
 

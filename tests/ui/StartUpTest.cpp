@@ -21,6 +21,7 @@
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
 #include "ui/RateUsScreen.h"
+#include "ui/ShopScreen.h"
 
 namespace {
 
@@ -148,6 +149,9 @@ TEST_F(StartUpTest, TheFirstPageOfAVisitFollowsTheSave) {
         ASSERT_NE(rateUs, nullptr);
         EXPECT_EQ(rateUs->open, c.rateUsOpen);
         EXPECT_EQ(The::gameUI->mainMenu->open, c.state == GameLogic::GameState::MainMenu && !c.rateUsOpen);
+        // The shop page is registered with the others and nothing opens it.
+        ASSERT_NE(FindPage<ShopScreen>(), nullptr);
+        EXPECT_FALSE(FindPage<ShopScreen>()->open);
         const auto saved = engine::File::ReadAllText(folder / "SaveData.json");
         ASSERT_TRUE(saved);
         EXPECT_EQ(engine::Parse(*saved)["showedRateUs"], c.savedShowedRateUs);

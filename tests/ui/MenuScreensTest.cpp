@@ -336,9 +336,12 @@ TEST_F(MenuSceneTest, TheBackKeyAsksBeforeQuitting) {
     input->Key(engine::KeyCode::Escape);
     Tick(40);
     ASSERT_TRUE(exit->open);
+    EXPECT_TRUE(Menu().open);  // the dialog shows over the menu
     Tap(Child<engine::Button>(*exit, "NoButton"));
     Tick(40);
     EXPECT_FALSE(exit->open);
+    EXPECT_TRUE(Menu().open);
+    EXPECT_EQ(MenuScreen::currentMenu.Get(), &Menu());
     EXPECT_FALSE(engine::Application::quitRequested());
 
     input->Key(engine::KeyCode::Escape);
@@ -346,6 +349,22 @@ TEST_F(MenuSceneTest, TheBackKeyAsksBeforeQuitting) {
     Tap(Child<engine::Button>(*exit, "YesButton"));
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_EQ(CountCalls("Quit"), 1);
+}
+
+TEST_F(MenuSceneTest, NoInTheQuitDialogGoesBackToPlay) {
+    StartAt(DAY_TWO_LEVEL);
+    Tap(Child<engine::Button>(Menu(), "StartArea"));
+    Tick(40);
+    ASSERT_TRUE(The::gameUI->ingameScreen->open);
+    auto* exit = FindPage<ExitGameScreen>();
+    input->Key(engine::KeyCode::Escape);
+    Tick(40);
+    ASSERT_TRUE(exit->open);
+    exit->No();
+    Tick(40);
+    EXPECT_FALSE(exit->gameObject().activeSelf());
+    EXPECT_TRUE(The::gameUI->ingameScreen->open);
+    EXPECT_EQ(The::gameLogic->currentGameState, State::Gameplay);
 }
 
 // ---------------------------------------------------------------- rate us

@@ -176,6 +176,10 @@ void BuildOptionsScreen(OptionsScreen& options) {
 // ---------------------------------------------------------------- quit
 
 void BuildExitGameScreen(ExitGameScreen& exit) {
+    // A dialog over whatever page shows: it leaves that page open and the page chain alone, so
+    // "no" goes straight back to it.
+    exit.closePreviousMenu = false;
+    exit.autoOrder = false;
     Transform* page = &exit.transform();
     const auto self = RefTo(exit);
     AddDim(page);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "platform/SceneObject.h"
+
+class UIChestBox;
 
 /// Kinds of customers; several rules depend on it (rotten blendables, decoys, music).
 enum class CustomerType { Normal = 0, Witch = 1, Robot = 2, Yeti = 3, Frank = 4, Mexican = 5 };
@@ -20,6 +23,8 @@ public:
     /// Where the offered skin sits on the offer customer's plate.
     engine::Transform* randomOfferPoint = nullptr;
     engine::Ref<engine::SceneObject> plate;
+    /// The lucky-box chest this customer offers, if any.
+    engine::Ref<::UIChestBox> UIChestBox;
     engine::Transform* endWalkPosition = nullptr;
     bool barCharacter = false;
     bool sittingCharacter = false;

@@ -9,6 +9,7 @@
 #include "data/Var.h"
 #include "foundation/Vibration.h"
 #include "gameplay/BarController.h"
+#include "gameplay/Customer.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/World.h"
 #include "platform/Log.h"
@@ -20,6 +21,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/RateUsScreen.h"
 #include "ui/StageProgressionUI.h"
+#include "ui/UIChestBox.h"
 
 namespace {
 // The bar, inventory and customize buttons appear from this in-game day on.
@@ -94,11 +96,19 @@ void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
 void MainMenu::ShowBubble() {
     World* world = The::world.Get();
     Customer* customer = world ? world->customer.Get() : nullptr;
-    (void)customer;
-    const bool chest = false;
+    UIChestBox* chestBox = customer ? customer->UIChestBox.Get() : nullptr;
+    const bool chest = chestBox != nullptr;
     if (chestOrderBubble) chestOrderBubble->SetActive(chest);
     if (simpleOrderBubble) simpleOrderBubble->SetActive(!chest);
     cardArea = chest ? chestCardArea : simpleCardArea;
+    if (chestBox) {
+        if (chestBoxImage) chestBoxImage->sprite = chestBox->icon;
+        if (chestBox->backgroundMaterial && chestBoxBubbleBackgroundImage) {
+            chestBoxBubbleBackgroundImage->material = chestBox->backgroundMaterial;
+            chestBoxBubbleBackgroundImage->color = chestBox->backgroundColor;
+        }
+        if (orderBubbleFreeOutline) orderBubbleFreeOutline->effectColor = chestBox->uiShadowColor;
+    }
     BuildPreviewCard();
     if (orderBubbleContent) orderBubbleContent->SetActive(false);
     if (bubbleSequence_) StopCoroutine(bubbleSequence_);

@@ -14,12 +14,15 @@
 #include "data/Var.h"
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
+#include "gameplay/Customer.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/World.h"
 #include "platform/AndroidDevice.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
@@ -30,6 +33,7 @@
 #include "ui/MenuScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateUsScreen.h"
+#include "ui/UIChestBox.h"
 
 namespace {
 
@@ -146,6 +150,34 @@ TEST_F(MenuSceneTest, TheBarInventoryAndCustomizeButtonsComeOnDayTwo) {
         EXPECT_EQ(Menu().barButtonText->text, "BEACH");
         EXPECT_TRUE(The::gameUI->currency->gameObject().activeSelf());
     }
+}
+
+TEST_F(MenuSceneTest, TheOrderBubbleTakesTheLookOfTheCustomersChest) {
+    StartAt(DAY_TWO_LEVEL);
+    EXPECT_TRUE(Menu().simpleOrderBubble->activeSelf());
+    EXPECT_FALSE(Menu().chestOrderBubble->activeSelf());
+    EXPECT_EQ(Menu().cardArea.Get(), Menu().simpleCardArea.Get());
+
+    Customer* customer = The::world->customer.Get();
+    ASSERT_NE(customer, nullptr);
+    auto* chest = customer->gameObject().AddComponent<UIChestBox>();
+    chest->icon = "chest_gold";
+    chest->backgroundMaterial = std::make_shared<engine::Material>();
+    chest->backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+    chest->uiShadowColor = {0.9f, 0.5f, 0.1f, 1.0f};
+    customer->UIChestBox = chest;
+    Menu().Close(false);
+    Menu().Open(true, true);
+    EXPECT_FALSE(Menu().orderBubbleContent->activeSelf());  // the bubble comes a second later
+    EXPECT_TRUE(Menu().chestOrderBubble->activeSelf());
+    EXPECT_FALSE(Menu().simpleOrderBubble->activeSelf());
+    EXPECT_EQ(Menu().cardArea.Get(), Menu().chestCardArea.Get());
+    EXPECT_EQ(Menu().chestBoxImage->sprite, "chest_gold");
+    EXPECT_EQ(Menu().chestBoxBubbleBackgroundImage->material, chest->backgroundMaterial);
+    EXPECT_EQ(Menu().chestBoxBubbleBackgroundImage->color, chest->backgroundColor);
+    EXPECT_EQ(Menu().orderBubbleFreeOutline->effectColor, chest->uiShadowColor);
+    Tick(125);
+    EXPECT_TRUE(Menu().orderBubbleContent->activeSelf());
 }
 
 TEST_F(MenuSceneTest, ATapOnTheMenuStartsTheLevel) {

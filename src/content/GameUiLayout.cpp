@@ -4,6 +4,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/MenuLayout.h"
+#include "data/The.h"
 #include "foundation/QuorvelUI.h"
 #include "foundation/QuorvelMath.h"
 #include "platform/Scene.h"
@@ -158,6 +159,8 @@ GameUI* BuildGameUi() {
     gameUi->canvasRect = root->GetComponent<engine::RectTransform>();
     gameUi->canvas = canvas;
     gameUi->graphicRaycaster = raycaster;
+    // Play reaches the screen only through its view, which this UI root is.
+    The::playView = gameUi;
     return gameUi;
 }
 

@@ -1,6 +1,7 @@
 #include "data/GameInitializer.h"
 
 #include "data/Var.h"
+#include "platform/ProcessState.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -24,3 +25,7 @@ void GameInitializer::ResetForTests() {
     instance_.Reset();
     initialized = false;
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&GameInitializer::ResetForTests);
+}  // namespace

@@ -12,8 +12,7 @@
 #include "platform/Log.h"
 
 #include "gameplay/GameLogic.h"
-#include "ui/CurrencyUI.h"
-#include "ui/GameUI.h"
+#include "gameplay/PlayView.h"
 
 using SavedUnlockable = Var::GameSaveData::SavedUnlockable;
 
@@ -25,8 +24,7 @@ void RefreshDisplayedBalance() {
 
 /// The money counter shows the saved money at once.
 void RefreshMoneyCounter() {
-    if (GameUI* gameUI = The::gameUI.Get())
-        if (gameUI->currency) gameUI->currency->Refresh(true);
+    if (PlayView* view = The::playView.Get()) view->MoneyChanged();
 }
 
 bool Contains(const std::vector<SavedUnlockable>& list, const std::string& name, UnlockableType type) {

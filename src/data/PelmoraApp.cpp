@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/ProcessState.h"
 
 #ifndef PELMORA_APP_KEY
 #error "PELMORA_APP_KEY (the build's application key) is set by the build"
@@ -14,10 +15,12 @@ std::string& Key() {
     static std::string key = PELMORA_APP_KEY;
     return key;
 }
+constexpr const char* DEFAULT_STORE_HOST = "https://play.google.com";
 std::string& StoreHost() {
-    static std::string host = "https://play.google.com";
+    static std::string host = DEFAULT_STORE_HOST;
     return host;
 }
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] { StoreHost() = DEFAULT_STORE_HOST; });
 constexpr const char* STORE_DETAILS_PATH = "/store/apps/details?id=";
 }  // namespace
 

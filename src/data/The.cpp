@@ -1,8 +1,10 @@
 #include "data/The.h"
+#include "platform/ProcessState.h"
 
 void The::ResetForTests() {
     gameLogic.Reset();
     gameUI.Reset();
+    playView.Reset();
     world.Reset();
     resources.Reset();
     camera.Reset();
@@ -12,3 +14,7 @@ void The::ResetForTests() {
     blendable.Reset();
     vibrationEffects.Reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&The::ResetForTests);
+}  // namespace

@@ -6,6 +6,7 @@
 
 class GameLogic;
 class GameUI;
+class PlayView;
 class World;
 class ResourceManager;
 class GameCamera;
@@ -21,6 +22,8 @@ class The {
 public:
     static inline engine::Ref<GameLogic> gameLogic;
     static inline engine::Ref<GameUI> gameUI;
+    /// What play tells the screen; handed over by the scene assembly with the UI root.
+    static inline engine::Ref<PlayView> playView;
     static inline engine::Ref<World> world;
     static inline engine::Ref<ResourceManager> resources;
     static inline engine::Ref<GameCamera> camera;

@@ -23,6 +23,7 @@
 // The sound and vibration switches come with the foundation library's facades.
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
+#include "platform/ProcessState.h"
 
 Var::GameSaveData Var::gameSaveData;
 Var::SettingsSaveData Var::settingsSaveData;
@@ -176,6 +177,10 @@ void Var::ResetForTests() {
     settingsSaveData = SettingsSaveData();
     UntouchablePaths().clear();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&Var::ResetForTests);
+}  // namespace
 
 // ------------------------------------------------------------------------------------ GameSaveData
 

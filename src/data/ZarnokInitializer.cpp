@@ -16,6 +16,7 @@
 #include "gameplay/GameLevel.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "progression/UnlockPathRecords.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct LoggedRhythm {
     bool (*usable)(std::span<const int>);
     const char* fallbackWarning;
     int maxEntry = INT_MAX;                 // a list with a larger entry is refused like an unreadable one
-    const char* tooLargeError = nullptr;
+    const char* tooLargeError = "";
 
     void Gather(const PelmoraGameConfig& config, std::vector<int>& target) const {
         const NullableString& text = config.*field;
@@ -209,3 +210,7 @@ void ZarnokInitializer::ResetForTests() {
     luckyBoxChestPrizePicks.reset();
     luckyBoxChestPrizeOverrides.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&ZarnokInitializer::ResetForTests);
+}  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/CollectionExt.h"
 #include "foundation/Vibration.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 
@@ -85,6 +86,14 @@ void AudioManager::ResetForTests() {
     mute = false;
     instance.Reset();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] {
+    AudioManager::ResetForTests();
+    Audio::SetGroupLookup(nullptr);
+    AnimationSoundTriggers::SetGameplayCheck(nullptr);
+});
+}  // namespace
 
 // ---------------------------------------------------------------- GameSound
 

@@ -1,5 +1,6 @@
 #include "foundation/QuorvelUI.h"
 
+#include "platform/ProcessState.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -51,6 +52,10 @@ void InteractivityBlocker::Show(const std::string& text) {
     gameObject().SetActive(true);
     if (engine::Text* label = blockerText.Get()) label->text = text;
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] { UIFollowWorldPoint::SetCanvasLookup(nullptr); });
+}  // namespace
 
 void InteractivityBlocker::Hide() { gameObject().SetActive(false); }
 

@@ -1,10 +1,18 @@
 #include "foundation/Vibration.h"
 
 #include "platform/AndroidDevice.h"
+#include "platform/ProcessState.h"
 #include "platform/Time.h"
 
 int VibrationManager::_sdkVersion = -1;
 bool Vibration::enabled = true;
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register([] {
+    VibrationManager::ResetForTests();
+    Vibration::enabled = true;
+});
+}  // namespace
 
 namespace {
 const VibrationManager::Pattern LIGHT_IMPACT{{0, 30}, {0, 60}};

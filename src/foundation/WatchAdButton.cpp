@@ -20,9 +20,8 @@ bool WatchAdButton::AdAvailable() const {
 }
 
 void WatchAdButton::CheckAd(bool onEnable) {
-    CoroutineExt::Stop(waiting_, *this);
     checkingForAd = false;
-    waiting_ = StartCoroutine(WaitForAd(onEnable));
+    waiting_.Run(WaitForAd(onEnable));
 }
 
 void WatchAdButton::SetLook(const std::shared_ptr<engine::AnimatorController>& controller) {
@@ -65,6 +64,6 @@ void WatchAdButton::OnEnable() {
 
 void WatchAdButton::OnDisable() {
     engine::Button::OnDisable();
-    CoroutineExt::Stop(waiting_, *this);
+    waiting_.Stop();
     checkingForAd = false;
 }

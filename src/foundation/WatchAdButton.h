@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class WatchAdButton : public engine::Button {
@@ -47,5 +48,5 @@ public:
 private:
     engine::Sequence WaitForAd(bool onEnable);
     void SetLook(const std::shared_ptr<engine::AnimatorController>& controller);
-    engine::Coroutine waiting_;
+    engine::SequenceSlot waiting_{*this};
 };

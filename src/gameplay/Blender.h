@@ -2,6 +2,7 @@
 // wears.
 #pragma once
 
+#include "gameplay/SceneOrder.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -18,8 +19,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// Begins after the visit builder and before the player, which needs the skin and its glass.
-    int ExecutionOrder() const override { return -80; }
+    /// Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::BLENDER; }
 
     /// Replaces the skin by a fresh copy of the template.
     void SetSkin(BlenderSkin* skinTemplate);

@@ -21,16 +21,14 @@
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/World.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/ProcessState.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "ui/BarUpgradeScreen.h"
-#include "ui/CurrencyUI.h"
-#include "ui/GameUI.h"
-#include "ui/InGameScreen.h"
 
 namespace {
 // The overall stage number the analytics events of this visit carry (counted from 1). Summed
@@ -49,6 +47,10 @@ void GameLogic::ResetStaticsForTests() {
     levelBlendAmount = 0;
     completedGlasses.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&GameLogic::ResetStaticsForTests);
+}  // namespace
 
 void GameLogic::Awake() {
     The::gameLogic = this;
@@ -86,15 +88,15 @@ void GameLogic::Start() {
         StartGame();
     } else {
         World* world = The::world.Get();
-        GameUI* ui = The::gameUI.Get();
+        PlayView* view = The::playView.Get();
         if (isRandomOffer || !firstCustomer || hadDeleteCocktail) {
             if (world) world->FadeIntoEnvironment(false);
             SetGameState(GameState::MainMenu, true);
         } else {
             if (world && world->bar) world->bar->SetBarMode(BarController::BarMode::Upgrade);
-            if (ui) {
-                ui->upgradeTransition = true;
-                ui->UnhideCurrency(true);
+            if (view) {
+                view->MarkUpgradeTransition();
+                view->UnhideCurrency(true);
             }
             SetGameState(Var::gameSaveData.barTutorial ? GameState::BarUpgradeTutorial : GameState::BarUpgrade, true);
             StartCoroutine(OpenBarUpgradeSequence());
@@ -110,12 +112,12 @@ void GameLogic::Start() {
 
 engine::Sequence GameLogic::OpenBarUpgradeSequence() {
     co_yield engine::WaitForSeconds{0.2f};
-    if (auto* screen = MenuScreen::GetMenuScreen<BarUpgradeScreen>()) screen->Open(true, true);
+    if (PlayView* view = The::playView.Get()) view->OpenBarUpgrade();
 }
 
 void GameLogic::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        if (GameUI* ui = The::gameUI.Get()) ui->ToggleEscape();
+        if (PlayView* view = The::playView.Get()) view->ToggleEscape();
     }
 }
 
@@ -124,7 +126,7 @@ void GameLogic::SetGameState(GameState gameState, bool updateCamera) {
     if (updateCamera) {
         if (GameCamera* camera = The::camera.Get()) camera->GameStateChanged(gameState);
     }
-    if (GameUI* ui = The::gameUI.Get()) ui->GameStateSwitched(gameState);
+    if (PlayView* view = The::playView.Get()) view->GameStateSwitched(gameState);
 }
 
 void GameLogic::StartGame() {
@@ -134,22 +136,20 @@ void GameLogic::StartGame() {
     if (bar) bar->UpdateShelfStatus();
 
     if (blendableSelected) {
-        if (startGameRoutine_) StopCoroutine(startGameRoutine_);
-        startGameRoutine_ = StartCoroutine(StartGameSequence());
+        startGameRoutine_.Run(StartGameSequence());
         hadGameOver = false;
         return;
     }
 
-    GameUI* ui = The::gameUI.Get();
-    if (showBlenderRoutine_) StopCoroutine(showBlenderRoutine_);
-    showBlenderRoutine_ = StartCoroutine(ShowBlenderSequence());
-    if (ui) {
-        ui->HideCurrency();
-        ui->HideInGameTutorial(true);
+    PlayView* view = The::playView.Get();
+    showBlenderRoutine_.Run(ShowBlenderSequence());
+    if (view) {
+        view->HideCurrency();
+        view->HideInGameTutorial(true);
     }
     if (bar) bar->SetGradablePatternsIfMissing();
     StartCoroutine(FadeIntoBackgroundNextFrame(hadGameOver));
-    if (ui && ui->ingameScreen) ui->ingameScreen->ShowBlendableSelect(0.65f, true);
+    if (view) view->ShowBlendableSelect(0.65f, true);
     engine::Pelmora::trackLevelStarted(VisitStageNumber());
     if (ResourceManager* resources = The::resources.Get())
         Audio::PlayClip(resources->sounds.click.get(), 1.0f, 1.0f, false);
@@ -194,7 +194,7 @@ void GameLogic::StageFinished() {
     if (blender && blender->skin) completedGlasses.push_back(blender->skin->glass);
     LevelFinished();
 
-    if (GameUI* ui = The::gameUI.Get()) ui->HideInGameTutorial(false);
+    if (PlayView* view = The::playView.Get()) view->HideInGameTutorial(false);
     Vibration::Notification(NotificationFeedback::Success);
 }
 
@@ -210,7 +210,7 @@ void GameLogic::LevelFinished() {
 void GameLogic::GameOver() {
     if (levelFinished) return;  // a completed level cannot be lost afterwards
     SetGameState(GameState::GameOver, true);
-    if (GameUI* ui = The::gameUI.Get()) ui->HideInGameTutorial(false);
+    if (PlayView* view = The::playView.Get()) view->HideInGameTutorial(false);
     if (Blender* blender = The::blender.Get()) blender->TurnOff();
     hadGameOver = true;
 
@@ -228,12 +228,11 @@ void GameLogic::GameOver() {
 
 void GameLogic::RestartScene(float delay) {
     engine::Debug::LogError("Restarting scene!");
-    if (restartRoutine_) StopCoroutine(restartRoutine_);
-    restartRoutine_ = StartCoroutine(RestartSceneSequence(delay));
+    restartRoutine_.Run(RestartSceneSequence(delay));
 }
 
 engine::Sequence GameLogic::RestartSceneSequence(float delay) {
-    if (GameUI* ui = The::gameUI.Get()) ui->PlayCloseGameFade();
+    if (PlayView* view = The::playView.Get()) view->PlayCloseGameFade();
     if (delay > 0) co_yield engine::WaitForSeconds{delay};
     if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
         engine::SceneManager::LoadScene(scene->name);
@@ -260,6 +259,5 @@ double GameLogic::GetGameCurrency(Var::CurrencyType currencyType) {
 void GameLogic::ModifyCurrency(Var::CurrencyType currencyType, double amount) {
     Var::gameSaveData.AddCurrency(currencyType, amount);
     Var::gameSaveData.Save();
-    GameUI* ui = The::gameUI.Get();
-    if (ui && ui->currency) ui->currency->Refresh(true);
+    if (PlayView* view = The::playView.Get()) view->MoneyChanged();
 }

@@ -10,10 +10,13 @@
 
 #include "data/Var.h"
 #include "gameplay/DecorationCollection.h"
+#include "gameplay/GameState.h"
+#include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 
 class GameLevel;
 class GameCocktail;
@@ -25,19 +28,7 @@ class TrackableCoroutine;
 
 class GameLogic : public engine::Component {
 public:
-    enum class GameState {
-        None = 0,
-        MainMenu = 1,
-        Gameplay = 2,
-        GameOver = 3,
-        LevelComplete = 4,
-        BarUpgrade = 5,
-        BarUpgradeTutorial = 6,
-        StageComplete = 7,
-        Decoration = 8,
-        RewardLuckyWheel = 9,
-        RandomOffer = 10,
-    };
+    using GameState = ::GameState;
 
     // ---- per visit ----
     /// When set, the visit builder plays this level instead of the computed one (developer use).
@@ -83,9 +74,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// Created after the catalogue and the initializer it calls, and begins after the visit
-    /// builder (what it reads at start), the blender and the UI root (whose counter it shows).
-    int ExecutionOrder() const override { return 10; }
+    /// Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::GAME_LOGIC; }
 
     /// The one way to change the state; moves the camera when asked and tells the UI.
     void SetGameState(GameState gameState, bool updateCamera);
@@ -126,7 +116,7 @@ private:
     /// when null); with markDuration > 0 the grade mark shows once t reaches 0.3.
     engine::Sequence MoveHand(float from, float to, float speed, const engine::AnimationCurve* curve,
                               float markDuration);
-    engine::Coroutine restartRoutine_;
-    engine::Coroutine showBlenderRoutine_;
-    engine::Coroutine startGameRoutine_;
+    engine::SequenceSlot restartRoutine_{*this};
+    engine::SequenceSlot showBlenderRoutine_{*this};
+    engine::SequenceSlot startGameRoutine_{*this};
 };

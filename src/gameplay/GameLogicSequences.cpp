@@ -16,6 +16,7 @@
 #include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/TableSkin.h"
@@ -24,8 +25,6 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "ui/GameUI.h"
-#include "ui/InGameScreen.h"
 
 using engine::Mathf::Lerp;
 using engine::Vector3;
@@ -51,9 +50,9 @@ void ShowBlendableSkin(bool visible) {
 }
 
 void ShowBlendMark(float duration) {
-    GameUI* ui = The::gameUI.Get();
+    PlayView* view = The::playView.Get();
     BlendableObject* blendable = The::blendable.Get();
-    if (ui && ui->ingameScreen && blendable) ui->ingameScreen->ShowBlendMark(0, blendable->perfectCutAmount, duration);
+    if (view && blendable) view->ShowBlendMark(0, blendable->perfectCutAmount, duration);
 }
 }  // namespace
 
@@ -91,7 +90,7 @@ engine::Sequence GameLogic::ShowBlenderSequence() {
 
 engine::Sequence GameLogic::StartGameSequence() {
     cutscene = true;
-    if (GameUI* ui = The::gameUI.Get()) ui->HideCurrency();
+    if (PlayView* view = The::playView.Get()) view->HideCurrency();
     if (Blender* blender = The::blender.Get()) blender->TurnOn();
     PlayerHand* hand = Hand();
     BlendableObject* blendable = The::blendable.Get();
@@ -125,8 +124,7 @@ engine::Sequence GameLogic::ChangeBlendableSequence(bool stageChanged) {
     if (isBonusLevel) {
         if (BlendableObject* blendable = The::blendable.Get()) blendable->Setup(0);
     } else {
-        GameUI* ui = The::gameUI.Get();
-        if (ui && ui->ingameScreen) ui->ingameScreen->ShowBlendableSelect(0, true);
+        if (PlayView* view = The::playView.Get()) view->ShowBlendableSelect(0, true);
         co_yield engine::WaitUntil{[this] { return blendableSelected; }};
     }
 

@@ -19,6 +19,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/HandSkin.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/PlayView.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/Templating.h"
 #include "gameplay/VibrationEffects.h"
@@ -26,8 +27,6 @@
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Time.h"
-#include "ui/GameUI.h"
-#include "ui/InGameScreen.h"
 
 using engine::Mathf::Clamp01;
 using engine::Mathf::InverseLerp;
@@ -48,11 +47,6 @@ float Height(const engine::Transform* point) { return point ? point->position().
 
 void Shake(float duration, float positionPower, float rotationPower) {
     if (GameCamera* camera = The::camera.Get()) camera->Shake(duration, positionPower, rotationPower);
-}
-
-InGameScreen* InPlayScreen() {
-    GameUI* ui = The::gameUI.Get();
-    return ui ? ui->ingameScreen.Get() : nullptr;
 }
 
 void PlaySound(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
@@ -91,12 +85,12 @@ void Player::LateUpdate() {
 
 bool Player::PressBeganOnUI() {
     raycastResults.clear();
-    GameUI* ui = The::gameUI.Get();
-    if (!ui || !ui->graphicRaycaster) return false;
+    PlayView* view = The::playView.Get();
+    if (!view) return false;
     const engine::Vector3 pointer = engine::Input::mousePosition();
     engine::PointerEventData data;
     data.position = engine::Vector2{pointer.x, pointer.y};
-    ui->graphicRaycaster->Raycast(data, raycastResults);
+    view->RaycastScreen(data, raycastResults);
     return !raycastResults.empty();
 }
 
@@ -117,13 +111,13 @@ void Player::HandleControls() {
             touching = false;
             HandleReleasedFinger();
         } else {
-            if (InGameScreen* screen = InPlayScreen()) screen->OnStartedBlending();
+            if (PlayView* view = The::playView.Get()) view->OnStartedBlending();
             HandlePressedFinger();
         }
     } else if (touching) {
         HandlePressedFinger();
     } else if (wasTouching) {
-        if (InGameScreen* screen = InPlayScreen()) screen->OnEndedBlending();
+        if (PlayView* view = The::playView.Get()) view->OnEndedBlending();
         HandleReleasedFinger();
     } else {
         HandleReleasedFinger();
@@ -168,7 +162,7 @@ void Player::HandlePressedFinger() {
         blendableBottomPoint = Height(blendable->skin->bottomPoint);
         blendableTopPoint = Height(blendable->skin->topPoint);
     }
-    if (GameUI* ui = The::gameUI.Get()) ui->HideInGameTutorial(true);
+    if (PlayView* view = The::playView.Get()) view->HideInGameTutorial(true);
 
     if (handSkin && bladePoint > handBottomPoint)
         CutFinger();
@@ -302,7 +296,7 @@ void Player::CutFinger() {
         PlaySound(&ResourceManager::Sounds::cutFinger);
         StartCoroutine(AuchSequence());
         Shake(0.3f, 0.1f, 5.0f);
-        if (InGameScreen* screen = InPlayScreen()) screen->ShowPainVignette();
+        if (PlayView* view = The::playView.Get()) view->ShowPainVignette();
     }
 
     if (hand) {
@@ -363,6 +357,6 @@ void Player::HandleReleasedFinger() {
         }
     }
     if (blendable->perfectCutAmount < good) {
-        if (GameUI* ui = The::gameUI.Get()) ui->ShowInGameTutorial(1.5f);
+        if (PlayView* view = The::playView.Get()) view->ShowInGameTutorial(1.5f);
     }
 }

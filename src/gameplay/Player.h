@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gameplay/SceneOrder.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
@@ -43,8 +44,8 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
-    /// Begins after the blender: it hangs the first blendable and empties the glass it made.
-    int ExecutionOrder() const override { return -70; }
+    /// Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::PLAYER; }
 
 private:
     void HandleControls();

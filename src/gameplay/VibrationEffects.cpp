@@ -23,7 +23,7 @@ HapticTypes VibrationEffects::HapticForIntensity(float intensity) const {
 void VibrationEffects::StartBlendingVibrations() {
     if (blendingVibrationsRoutine.IsRunning()) return;
     previousHandPosition = HandHeight();
-    blendingVibrationsRoutine = StartCoroutine(BlendingVibrationsSequence());
+    blendingVibrationsRoutine.Run(BlendingVibrationsSequence());
     Vibration::Vibrate(HapticForIntensity(blendingVibrationIntensityCurve.Evaluate(blendingStartIntensity)), false);
 }
 
@@ -40,10 +40,7 @@ engine::Sequence VibrationEffects::BlendingVibrationsSequence() {
 }
 
 void VibrationEffects::StopBlendingVibrations() {
-    if (!blendingVibrationsRoutine) return;
-    if (blendingVibrationsRoutine.IsRunning()) {
-        StopCoroutine(blendingVibrationsRoutine);
-        Vibration::Cancel();
-    }
-    blendingVibrationsRoutine = {};
+    const bool wasRunning = blendingVibrationsRoutine.IsRunning();
+    blendingVibrationsRoutine.Stop();
+    if (wasRunning) Vibration::Cancel();
 }

@@ -5,6 +5,7 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 
 class VibrationEffects : public engine::Component {
 public:
@@ -15,7 +16,7 @@ public:
     float lightAndroidHapticCutoff = 0.5f;
     float mediumAndroidHapticCutoff = 0.85f;
     engine::AnimationCurve blendingVibrationIntensityCurve;
-    engine::Coroutine blendingVibrationsRoutine;
+    engine::SequenceSlot blendingVibrationsRoutine{*this};
     float previousHandPosition = 0;
     float currentHandPosition = 0;
 

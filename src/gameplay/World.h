@@ -12,6 +12,7 @@
 
 #include "data/Environment.h"
 #include "data/IUnlockable.h"
+#include "gameplay/SceneOrder.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -67,8 +68,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    /// Begins first: the controller, the blender and the player read what it builds.
-    int ExecutionOrder() const override { return -100; }
+    /// Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::WORLD; }
 
     /// Builds the visit.
     void GenerateLevel();

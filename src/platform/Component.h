@@ -13,25 +13,39 @@ class Transform;
 /// Awake (at creation, or first activation when created inactive) -> OnEnable -> Start (before
 /// the first Update) -> Update / LateUpdate every frame while active and enabled ->
 /// OnDisable (deactivated or disabled) -> OnDestroy (destroyed or scene unloaded).
+/// Each callback below says what is reachable when it runs; handles (Ref) are the way to keep
+/// another object, and read null once it is gone.
 class Component : public Object {
 public:
     ~Component() override;
 
-    /// Called once, when the component first becomes part of an active object.
+    /// Called once, when the component first becomes part of an active object. During a scene
+    /// build it runs after the build function returned, so every object of the scene exists and
+    /// has the fields the build set; components earlier in the execution order have run Awake
+    /// and OnEnable, later ones have not (handles they set in Awake still read null). Added at
+    /// run time to an active object, it runs inside AddComponent, before the caller sets fields.
     virtual void Awake() {}
-    /// Called each time the component becomes active and enabled.
+    /// Called each time the component becomes active and enabled; the first time right after
+    /// Awake, with the same things reachable.
     virtual void OnEnable() {}
-    /// Called once, before the component's first Update.
+    /// Called once, before the first Update, in the next start phase after Awake (the same frame
+    /// for a scene loaded at its beginning or a component made by another Start): every Awake of
+    /// the scene has run by then.
     virtual void Start() {}
-    /// Called every frame while active and enabled (after Start).
+    /// Called every frame while active and enabled (after Start), in execution order.
     virtual void Update() {}
-    /// Called every frame after the step sequences resumed.
+    /// Called every frame after the step sequences resumed, in execution order.
     virtual void LateUpdate() {}
-    /// Called each time the component stops being active and enabled.
+    /// Called each time the component stops being active and enabled; its sequences are already
+    /// stopped when the object was deactivated. When trees are destroyed or a scene unloads,
+    /// every dying component gets OnDisable before any gets OnDestroy.
     virtual void OnDisable() {}
-    /// Called once, when the component is destroyed.
+    /// Called once, when the component is destroyed, and only when Awake ran. Other objects that
+    /// die with it may have had their OnDestroy already; handles to them read null only after
+    /// all of them ran. Its own sequences stop right after this call.
     virtual void OnDestroy() {}
-    /// Lower runs earlier in Awake/OnEnable at scene start, Start, Update and LateUpdate.
+    /// Lower runs earlier in Awake/OnEnable at scene start, Start, Update and LateUpdate; ties
+    /// keep creation order.
     virtual int ExecutionOrder() const { return 0; }
 
     /// The scene object this component is attached to.
@@ -50,9 +64,12 @@ public:
     /// Starts a step sequence hosted here; its first step runs inside this call. Fails (empty
     /// handle and a warning) when the object is inactive.
     Coroutine StartCoroutine(Sequence sequence);
-    /// Stops a sequence started on this host; an empty or finished handle is ignored.
+    /// Stops a sequence started on this host; an empty or finished handle is ignored. No step of
+    /// it runs again, but its frame (its locals and what they own) is freed later: at the end
+    /// of the frame, or when its host is destroyed or the scene switches, never inside this
+    /// call, so a sequence may stop itself.
     void StopCoroutine(const Coroutine& handle);
-    /// Stops every sequence hosted by this component.
+    /// Stops every sequence hosted by this component (their frames are freed as for StopCoroutine).
     void StopAllCoroutines();
 
     /// Shortcut for gameObject().GetComponent<T>().

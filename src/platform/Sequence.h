@@ -22,7 +22,8 @@
 //   4. step sequences resume: next-frame, seconds, conditions, async loads (in start order)
 //   5. LateUpdate (execution order)
 //   6. end-of-frame waits resume
-//   7. deferred destroys run (OnDisable, OnDestroy, handles read null)
+//   7. deferred destroys run (OnDisable, OnDestroy, handles read null); then the frames of the
+//      sequences stopped or finished in this frame are freed, with their locals
 
 #include <coroutine>
 #include <exception>

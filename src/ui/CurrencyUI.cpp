@@ -172,8 +172,10 @@ void CurrencyUI::PlayPop(Var::CurrencyType currencyType, int value) {
 }
 
 void CurrencyUI::CurrencyPop(Var::CurrencyType, float amount, bool applyRedColor) {
-    CoroutineExt::Stop(currencyPopCoroutine, *this);
-    if (gameObject().activeInHierarchy()) currencyPopCoroutine = StartCoroutine(PopSequence(amount * 0.1f, applyRedColor));
+    if (gameObject().activeInHierarchy())
+        currencyPopCoroutine.Run(PopSequence(amount * 0.1f, applyRedColor));
+    else
+        currencyPopCoroutine.Stop();
 }
 
 engine::Sequence CurrencyUI::PopSequence(float p, bool applyRedColor) {
@@ -196,8 +198,5 @@ engine::Sequence CurrencyUI::PopSequence(float p, bool applyRedColor) {
         co_yield nullptr;
     } while (t < 1.0f);
 
-    if (popped.localScale().x > 1.0f)
-        currencyPopCoroutine = StartCoroutine(PopSequence(0.0f, applyRedColor));
-    else
-        currencyPopCoroutine = {};
+    if (popped.localScale().x > 1.0f) currencyPopCoroutine.Run(PopSequence(0.0f, applyRedColor));
 }

@@ -18,6 +18,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class CurrencyUI : public engine::Component {
@@ -34,7 +35,7 @@ public:
     engine::Ref<engine::Text> text;                          // the balance; its transform pops
     engine::Color redPopColor;                               // balance colour in a "can't afford" pop
     engine::Color dollarTextColor;                           // the balance's normal colour
-    engine::Coroutine currencyPopCoroutine;                  // the running pop
+    engine::SequenceSlot currencyPopCoroutine{*this};        // the running pop
 
     // Shows the displayed balance; with setFromSave the displayed balance is first reset to the save.
     void Refresh(bool setFromSave);

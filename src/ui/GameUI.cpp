@@ -5,6 +5,7 @@
 #include "foundation/Audio.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameCamera.h"
+#include "gameplay/GameLogic.h"
 #include "gameplay/World.h"
 #include "platform/AndroidDevice.h"
 #include "platform/Rendering.h"
@@ -23,17 +24,9 @@ constexpr float MUSIC_TRANSITION = 0.667f;
 // On this API level the system back gesture in the main menu is left to the system.
 constexpr int API_LEVEL_WITHOUT_MENU_EXIT = 28;
 
-// A page that the scene may or may not hold (unlike the six the root fetches at creation).
-template <class T>
-T* FindScreen() {
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
-    return nullptr;
-}
-
-GameLogic::GameState CurrentState() {
+GameState CurrentState() {
     GameLogic* logic = The::gameLogic.Get();
-    return logic ? logic->currentGameState : GameLogic::GameState::None;
+    return logic ? logic->currentGameState : GameState::None;
 }
 
 void SwitchMusic(engine::AudioSource* (*pick)(World&), float volume) {
@@ -68,8 +61,8 @@ void GameUI::Start() {
     HideCurrency();
 }
 
-void GameUI::GameStateSwitched(GameLogic::GameState newState) {
-    using State = GameLogic::GameState;
+void GameUI::GameStateSwitched(GameState newState) {
+    using State = GameState;
     switch (newState) {
         case State::MainMenu:
             if (mainMenu) StartCoroutine(mainMenu->OpenAfterClosedPrevious(true, true));
@@ -137,7 +130,7 @@ void GameUI::ClickFeedback(HapticTypes haptic) {
 
 void GameUI::ToggleEscape() {
     if (levelCompleteScreen && levelCompleteScreen->open) return;
-    if (OptionsScreen* options = FindScreen<OptionsScreen>(); options && options->open) {
+    if (OptionsScreen* options = MenuScreen::FindMenuScreen<OptionsScreen>(); options && options->open) {
         options->Back(false);
         return;
     }
@@ -154,7 +147,7 @@ void GameUI::ToggleEscape() {
 }
 
 void GameUI::ToggleExitGame() {
-    ExitGameScreen* exit = FindScreen<ExitGameScreen>();
+    ExitGameScreen* exit = MenuScreen::FindMenuScreen<ExitGameScreen>();
     if (!exit) return;
     if (exit->open)
         exit->Close(true);
@@ -167,17 +160,13 @@ void GameUI::ToggleExitGame() {
 void GameUI::ShowInGameTutorial(float delay) {
     if (!inGameTutorial) return;
     if (inGameTutorial->activeInHierarchy() || tutorialShowCoroutine.IsRunning()) return;
-    if (tutorialhideCoroutine) {
-        StopCoroutine(tutorialhideCoroutine);
-        tutorialhideCoroutine = {};
-    }
-    tutorialShowCoroutine = StartCoroutine(ShowTutorialSequence(delay));
+    tutorialhideCoroutine.Stop();
+    tutorialShowCoroutine.Run(ShowTutorialSequence(delay));
 }
 
 engine::Sequence GameUI::ShowTutorialSequence(float delay) {
     co_yield engine::WaitForSeconds{delay};
     if (inGameTutorial) inGameTutorial->SetActive(true);
-    tutorialShowCoroutine = {};
     // The text follows the state at the moment the hint appears, not when it was asked for.
     if (inGameTutorialText)
         inGameTutorialText->text =
@@ -192,21 +181,17 @@ void GameUI::HideInGameTutorial(bool animate) {
         return;
     }
     if (inGameTutorial->activeInHierarchy() && !tutorialhideCoroutine.IsRunning())
-        tutorialhideCoroutine = StartCoroutine(HideTutorialSequence());
+        tutorialhideCoroutine.Run(HideTutorialSequence());
 }
 
 engine::Sequence GameUI::HideTutorialSequence() {
     if (tutorialAnimator) tutorialAnimator->SetTrigger(HIDE_TRIGGER);
     co_yield engine::WaitForSeconds{0.25f};
     if (inGameTutorial) inGameTutorial->SetActive(false);
-    tutorialhideCoroutine = {};
 }
 
 void GameUI::StopTutorialShowCoroutine() {
-    if (tutorialShowCoroutine) {
-        StopCoroutine(tutorialShowCoroutine);
-        tutorialShowCoroutine = {};
-    }
+    tutorialShowCoroutine.Stop();
 }
 
 // ---------------------------------------------------------------- blocker and transition

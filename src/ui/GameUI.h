@@ -5,16 +5,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/QuorvelUI.h"
 #include "foundation/Vibration.h"
-#include "gameplay/GameLogic.h"
+#include "gameplay/GameState.h"
+#include "gameplay/PlayView.h"
+#include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "ui/CurrencyUI.h"
 #include "ui/CustomizeScreen.h"
@@ -26,7 +30,7 @@
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShutterUI.h"
 
-class GameUI : public engine::Component {
+class GameUI : public PlayView {
 public:
     static const int OPEN_GAME;
     static const int CLOSE_GAME;
@@ -53,30 +57,29 @@ public:
     engine::Ref<InventoryScreen> inventoryScreen;
     engine::Ref<CustomizeScreen> customScreen;
     bool upgradeTransition = false;  // owned by the bar transitions, read by the camera
-    engine::Coroutine tutorialShowCoroutine;
-    engine::Coroutine tutorialhideCoroutine;
+    engine::SequenceSlot tutorialShowCoroutine{*this};
+    engine::SequenceSlot tutorialhideCoroutine{*this};
 
     void Awake() override;
     void Start() override;
-    // Begins after the visit builder and before the game controller, whose choice of the first
-    // state may show the money counter that the root hides when the scene begins.
-    int ExecutionOrder() const override { return -95; }
+    // Its place in the scene's order (gameplay/SceneOrder.h says why).
+    int ExecutionOrder() const override { return SceneOrder::GAME_UI; }
 
     void SetupMenus();
     // Opens the page of the new state and switches the music.
-    void GameStateSwitched(GameLogic::GameState newState);
+    void GameStateSwitched(GameState newState) override;
     void OpenLevelCompleteScreen();
     void PlayOpenGameFade();
-    void PlayCloseGameFade();
+    void PlayCloseGameFade() override;
     // Shows the money counter when hidden (refreshing it from the save first when asked).
-    void UnhideCurrency(bool refresh);
-    void HideCurrency();
+    void UnhideCurrency(bool refresh) override;
+    void HideCurrency() override;
     // Click sound and a haptic; button handlers call it before they act.
     void ClickFeedback(HapticTypes haptic);
     // The back key.
-    void ToggleEscape();
-    void ShowInGameTutorial(float delay);
-    void HideInGameTutorial(bool animate);
+    void ToggleEscape() override;
+    void ShowInGameTutorial(float delay) override;
+    void HideInGameTutorial(bool animate) override;
     void StopTutorialShowCoroutine();
     void ShowInteractivityBlocker(const std::string& blockerText);
     void ShowInteractivityBlocker(float closeAfter, const std::string& blockerText);
@@ -85,6 +88,17 @@ public:
     engine::Sequence CallbackAfterTime(float seconds, std::function<void()> callback);
     void ShowTransition();
     void HideTransition();
+
+    // ---- what play tells the screen (the rest of PlayView is above) ----
+    void MoneyChanged() override;
+    void MarkUpgradeTransition() override;
+    void OpenBarUpgrade() override;
+    void ShowBlendableSelect(float delay, bool randomizeList) override;
+    void ShowBlendMark(float unclampedCutAmount, float perfectCutAmount, float hideDelay) override;
+    void OnStartedBlending() override;
+    void OnEndedBlending() override;
+    void ShowPainVignette() override;
+    void RaycastScreen(const engine::PointerEventData& pointer, std::vector<engine::RaycastResult>& hits) override;
 
 private:
     engine::Sequence ShowTutorialSequence(float delay);

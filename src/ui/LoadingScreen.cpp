@@ -24,8 +24,7 @@ GameInitializer* Initializer() {
 }  // namespace
 
 void LoadingUI::Start() {
-    if (loadingCoroutine) StopCoroutine(loadingCoroutine);
-    loadingCoroutine = StartCoroutine(LoadingSequence());
+    loadingCoroutine.Run(LoadingSequence());
 }
 
 void LoadingUI::SetLoadingFill(float fillAmount) {

@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class LoadingUI : public engine::Component {
@@ -35,6 +36,6 @@ public:
     const std::shared_ptr<engine::AsyncOperation>& gameLoad() const { return gameLoad_; }
 
 private:
-    engine::Coroutine loadingCoroutine;
+    engine::SequenceSlot loadingCoroutine{*this};
     std::shared_ptr<engine::AsyncOperation> gameLoad_;
 };

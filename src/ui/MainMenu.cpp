@@ -30,13 +30,6 @@ constexpr float BUBBLE_DELAY = 1.0f;
 constexpr float BAR_CURTAIN_TIME = 0.45f;
 constexpr float BAR_OPEN_DELAY = 0.2f;
 
-template <class T>
-T* FindScreen() {
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
-    return nullptr;
-}
-
 void SetShown(engine::Component* component, bool shown) {
     if (component) component->gameObject().SetActive(shown);
 }
@@ -63,7 +56,7 @@ void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
         return;
     }
     if (Var::ShouldShowRateUs()) {
-        if (FindScreen<RateUsScreen>()) {
+        if (MenuScreen::FindMenuScreen<RateUsScreen>()) {
             ShowRateUs();
             return;
         }
@@ -111,8 +104,7 @@ void MainMenu::ShowBubble() {
     }
     BuildPreviewCard();
     if (orderBubbleContent) orderBubbleContent->SetActive(false);
-    if (bubbleSequence_) StopCoroutine(bubbleSequence_);
-    bubbleSequence_ = StartCoroutine(BubbleSequence(chest));
+    bubbleSequence_.Run(BubbleSequence(chest));
 }
 
 // The same card the HUD shows for the level's first stage: the same seeds give the same glass,
@@ -158,13 +150,12 @@ engine::Sequence MainMenu::BubbleSequence(bool chest) {
     if (orderBubbleContent) orderBubbleContent->SetActive(true);
     // The chest bubble frames the card itself; the plain one lets the card be the speech bubble.
     if (StageUIElement* card = orderGlassElement.Get()) card->ToggleSpeechBubble(!chest);
-    bubbleSequence_ = {};
 }
 
 bool MainMenu::ShowRateUs() {
     Close(false);
     GameLogic* logic = The::gameLogic.Get();
-    RateUsScreen* rateUs = FindScreen<RateUsScreen>();
+    RateUsScreen* rateUs = MenuScreen::FindMenuScreen<RateUsScreen>();
     if (logic && rateUs) logic->StartCoroutine(rateUs->OpenAfterClosedPrevious(true, true));
     return true;
 }
@@ -214,7 +205,7 @@ engine::Sequence MainMenu::BarSequence() {
         if (ui->shutterUI) ui->shutterUI->OpenHorizontal();
         ui->upgradeTransition = false;
     }
-    if (BarUpgradeScreen* screen = FindScreen<BarUpgradeScreen>()) screen->Open(true, true);
+    if (BarUpgradeScreen* screen = MenuScreen::FindMenuScreen<BarUpgradeScreen>()) screen->Open(true, true);
 }
 
 void MainMenu::InventoryButton() {
@@ -234,7 +225,7 @@ void MainMenu::LeaveThroughCurtain(MenuScreen* target) {
 }
 
 void MainMenu::SettingsButton() {
-    OptionsScreen* options = FindScreen<OptionsScreen>();
+    OptionsScreen* options = MenuScreen::FindMenuScreen<OptionsScreen>();
     if (leaving_ || !options) return;
     leaving_ = true;
     Feedback();

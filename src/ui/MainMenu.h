@@ -8,6 +8,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 #include "ui/MenuScreen.h"
 
@@ -60,5 +61,5 @@ private:
     static engine::Sequence BarSequence();
     bool leaving_ = false;
     bool reportedMissingRateUs_ = false;
-    engine::Coroutine bubbleSequence_;
+    engine::SequenceSlot bubbleSequence_{*this};
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/Audio.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/Time.h"
 #include "ui/Console.h"
 
@@ -55,11 +56,8 @@ void MenuScreen::Open(bool useAnimation, bool setPreviousMenu) {
 
     if (useAnimation) {
         if (useAnimationSequence) {
-            if (closeSequenceCoroutine) {
-                StopCoroutine(closeSequenceCoroutine);
-                closeSequenceCoroutine = {};
-            }
-            openSequenceCoroutine = StartCoroutine(openSequence.StartAnimation());
+            closeSequenceCoroutine.Stop();
+            openSequenceCoroutine.Run(openSequence.StartAnimation());
         } else if (animator) {
             animator->SetTrigger(OPEN_TRIGGER);
         }
@@ -78,26 +76,20 @@ void MenuScreen::Open(bool useAnimation, bool setPreviousMenu) {
 void MenuScreen::Close(bool useAnimation) {
     if (!open || !gameObject().activeInHierarchy()) return;
 
-    if (closingCoroutine) {
-        StopCoroutine(closingCoroutine);
-        closingCoroutine = {};
-    }
+    closingCoroutine.Stop();
     if (canvasGroup) canvasGroup->interactable = false;
     open = false;
     activeScreen = nullptr;
     PlaySound(closeSound);
 
     if (useAnimation && useAnimationSequence) {
-        if (openSequenceCoroutine) {
-            StopCoroutine(openSequenceCoroutine);
-            openSequenceCoroutine = {};
-        }
-        closeSequenceCoroutine = StartCoroutine(closeSequence.StartAnimation());
+        openSequenceCoroutine.Stop();
+        closeSequenceCoroutine.Run(closeSequence.StartAnimation());
         return;
     }
     if (useAnimation && animator) {
         animator->SetTrigger(CLOSE_TRIGGER);
-        closingCoroutine = StartCoroutine(ClosingCoroutine(0.0f));
+        closingCoroutine.Run(ClosingCoroutine(0.0f));
         return;
     }
     gameObject().SetActive(false);
@@ -110,13 +102,11 @@ engine::Sequence MenuScreen::ClosingCoroutine(float delay) {
         t += engine::Time::unscaledDeltaTime();
         co_yield nullptr;
     }
-    closingCoroutine = {};
     gameObject().SetActive(open);
 }
 
 void MenuScreen::TurnOffScreen(float delay) {
-    if (closingCoroutine) StopCoroutine(closingCoroutine);
-    closingCoroutine = StartCoroutine(ClosingCoroutine(delay));
+    closingCoroutine.Run(ClosingCoroutine(delay));
 }
 
 void MenuScreen::Back(bool waitForAnimation) {
@@ -222,3 +212,7 @@ void MenuScreen::ResetStatics() {
     currentMenu = nullptr;
     screens.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool STATE_REGISTERED = engine::ProcessState::Register(&MenuScreen::ResetStatics);
+}  // namespace

@@ -21,6 +21,7 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
 #include "platform/UI.h"
 
 class MenuScreen : public engine::Component {
@@ -36,8 +37,8 @@ public:
     engine::Ref<engine::Animator> animator;            // gets "Open"/"Close"; taken from the own object when unset
     bool resetAlphaOnOpen = true;                      // alpha 0 on open, so the open animation brings the page in
     float closeDuration = 0.24f;                       // real seconds a triggered close runs before deactivation
-    engine::Coroutine closeSequenceCoroutine;          // running authored close sequence
-    engine::Coroutine openSequenceCoroutine;           // running authored open sequence
+    engine::SequenceSlot closeSequenceCoroutine{*this};  // running authored close sequence
+    engine::SequenceSlot openSequenceCoroutine{*this};   // running authored open sequence
     bool useAnimationSequence = false;                 // animate with the authored sequences instead of the animator
     AnimationSequence openSequence;                    // authored open animation
     AnimationSequence closeSequence;                   // authored close animation
@@ -77,6 +78,11 @@ public:
 
     // ---- the registry ----
     static void SetupMenuScreens(engine::Transform& menuParent);
+    // The first registered page of type T, or null when the scene has none.
+    template <class T>
+    static T* FindMenuScreen();
+    // The first registered page of type T, for pages every game scene has: throws
+    // std::runtime_error when none is registered, so callers need no null check.
     template <class T>
     static T* GetMenuScreen();
     static MenuScreen* GetByName(const std::string& targetName);
@@ -97,14 +103,20 @@ public:
     static void ResetStatics();
 
 private:
-    engine::Coroutine closingCoroutine;
+    engine::SequenceSlot closingCoroutine{*this};
     bool reportedMissingCanvasGroup = false;
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
 };
 
 template <class T>
-T* MenuScreen::GetMenuScreen() {
+T* MenuScreen::FindMenuScreen() {
     for (const auto& ref : screens)
         if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
+    return nullptr;
+}
+
+template <class T>
+T* MenuScreen::GetMenuScreen() {
+    if (T* screen = FindMenuScreen<T>()) return screen;
     throw std::runtime_error("No menu screen of the requested type is registered");
 }

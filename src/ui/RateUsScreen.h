@@ -34,6 +34,7 @@ private:
     void RunNoThanksFadeIn();
     engine::Sequence NoThanksFadeIn();
     void Continue();
+    // Runs on the game controller, so it cannot be a slot of this page.
     engine::Coroutine noThanksFade_;
 };
 

@@ -5,14 +5,11 @@
 
 #include "app/ProgramOptions.h"
 #include "app/Runner.h"
-#include "data/GameInitializer.h"
 #include "data/The.h"
-#include "data/Var.h"
-#include "gameplay/GameLogic.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PelmoraSdk.h"
+#include "platform/ProcessState.h"
 #include "platform/TempFolder.h"
 #include "platform/UI.h"
 #include "ui/ExitGameScreen.h"
@@ -81,15 +78,9 @@ TEST(RunnerTest, YesInTheQuitDialogEndsTheRunAndTheEndLineSaysSo) {
     EXPECT_NE(line.find(", state MainMenu, overall level 4, quit\n"), std::string::npos) << line;
 
     engine::Input::SetDriver(nullptr);
-    engine::Application::ClearQuit();
     engine::Application::SetPersistentDataPath("");
     engine::Debug::SetStderrLevel(engine::LogLevel::Warning);
-    MenuScreen::ResetStatics();
-    The::ResetForTests();
-    Var::ResetForTests();
-    GameInitializer::ResetForTests();
-    GameLogic::ResetStaticsForTests();
-    engine::Pelmora::ResetForTests();
+    engine::ProcessState::ResetAll();
 }
 
 }  // namespace

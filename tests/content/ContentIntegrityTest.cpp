@@ -35,16 +35,11 @@ class ShippedContent : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Var::ResetForTests();
-        The::ResetForTests();
-        ZarnokInitializer::ResetForTests();
         content = content::LoadShippedContent();
         host = Make("Initializer");
         catalogue = &content::BuildResourceManager(*host, content);
     }
     void TearDown() override {
-        The::ResetForTests();
-        Var::ResetForTests();
         engine::Templates::Clear();
         EngineFixture::TearDown();
     }

@@ -35,11 +35,6 @@ protected:
     void SetUp() override {
         SaveFixture::SetUp();
         ZarnokInitializer::dayCustomerRhythm.clear();
-        Pelmora::ResetForTests();
-    }
-    void TearDown() override {
-        Pelmora::ResetForTests();
-        SaveFixture::TearDown();
     }
 };
 

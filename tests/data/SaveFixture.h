@@ -23,17 +23,9 @@ protected:
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
         engine::PlayerPrefs::Reload();
-        Var::ResetForTests();
-        The::ResetForTests();
-        GameInitializer::ResetForTests();
-        ZarnokInitializer::ResetForTests();
         ZarnokInitializer::dayCustomerRhythm = {1, 2, 3, 4, 3, 4};
     }
     void TearDown() override {
-        Var::ResetForTests();
-        The::ResetForTests();
-        GameInitializer::ResetForTests();
-        ZarnokInitializer::ResetForTests();
         engine::Application::SetPersistentDataPath("");
         engine::PlayerPrefs::Reload();
         EngineFixture::TearDown();

@@ -18,15 +18,11 @@ class AdvertFlow : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Pelmora::ResetForTests();
-        engine::Input::Reset();
         input = std::make_shared<engine::ScriptedInput>();
         engine::Input::SetDriver(input);
         engine::Application::SetIsEditor(false);
     }
     void TearDown() override {
-        Pelmora::ResetForTests();
-        engine::Input::Reset();
         engine::Application::SetIsEditor(false);
         EngineFixture::TearDown();
     }

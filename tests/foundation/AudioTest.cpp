@@ -31,19 +31,10 @@ class Sound : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        AudioManager::ResetForTests();
-        Audio::SetGroupLookup(nullptr);
-        AnimationSoundTriggers::SetGameplayCheck(nullptr);
         mixer = engine::AudioMixer::Create("Master");
         mixer->ExposeParameter("Volume", 5);
         sfx = mixer->AddGroup("SFX");
         master = mixer->AddGroup("Master");
-    }
-    void TearDown() override {
-        AudioManager::ResetForTests();
-        Audio::SetGroupLookup(nullptr);
-        AnimationSoundTriggers::SetGameplayCheck(nullptr);
-        EngineFixture::TearDown();
     }
     AudioManager* MakeManager() {
         auto* object = Make("Audio");

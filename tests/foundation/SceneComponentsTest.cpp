@@ -118,9 +118,6 @@ protected:
         EngineFixture::SetUp();
         engine::Templates::Clear();
         engine::Templates::Register("Dust", [](engine::SceneObject& root) { root.AddComponent<GameEffect>(); });
-        engine::AndroidDevice::Reset();
-        VibrationManager::ResetForTests();
-        Vibration::enabled = true;
         pool = Make("Pool")->AddComponent<ObjectPooling>();
         Tick();
         auto* object = Make("prop");
@@ -132,8 +129,6 @@ protected:
     }
     void TearDown() override {
         engine::Templates::Clear();
-        engine::AndroidDevice::Reset();
-        VibrationManager::ResetForTests();
         EngineFixture::TearDown();
     }
     void Hit(float speed, Vector3 normal = {0, 1, 0}) {

@@ -41,15 +41,7 @@ void UseDevice(int apiLevel) {
 }
 }  // namespace
 
-class Haptics : public testsupport::EngineFixture {
-protected:
-    void TearDown() override {
-        AndroidDevice::Reset();
-        VibrationManager::ResetForTests();
-        Vibration::enabled = true;
-        EngineFixture::TearDown();
-    }
-};
+class Haptics : public testsupport::EngineFixture {};
 
 TEST_F(Haptics, EachTypeOnOldAndNewDevices) {
     struct Case {

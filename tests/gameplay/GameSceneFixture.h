@@ -49,7 +49,6 @@ class GameSceneTest : public testsupport::EngineFixture, public MeasuredCatalogu
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ResetProcessState();
         dataDir = std::filesystem::temp_directory_path() /
                   ("pelmora_gameplay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,22 +68,9 @@ protected:
     void TearDown() override {
         engine::Input::SetDriver(nullptr);
         EngineFixture::TearDown();
-        ResetProcessState();
         engine::Application::SetPersistentDataPath("");
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
-    }
-
-    static void ResetProcessState() {
-        The::ResetForTests();
-        Var::ResetForTests();
-        GameInitializer::ResetForTests();
-        ZarnokInitializer::ResetForTests();
-        GameLogic::ResetStaticsForTests();
-        MenuScreen::ResetStatics();
-        engine::Pelmora::ResetForTests();
-        engine::Input::Reset();
-        engine::AndroidDevice::Reset();
     }
 
     /// Runs the start-up steps the loading scene would, then sets the saved level.

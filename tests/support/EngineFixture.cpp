@@ -1,30 +1,20 @@
 #include "support/EngineFixture.h"
 
-#include "platform/AndroidDevice.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
-#include "platform/Input.h"
-#include "platform/PelmoraSdk.h"
-#include "platform/Rendering.h"
+#include "platform/ProcessState.h"
 
 namespace testsupport {
 
 void EngineFixture::SetUp() {
     log = std::make_shared<engine::CaptureLogSink>();
     engine::Debug::AddSink(log);
-    // Process-wide engine state starts fresh for every test.
-    engine::Input::Reset();
-    engine::Pelmora::ResetForTests();
-    engine::AndroidDevice::Reset();
-    engine::AudioSource::ClearOneShots();
-    engine::Screen::Reset();
-    engine::Shader::ResetGlobals();
-    engine::Application::ClearQuit();
+    // Every test starts from process-start state: the engine's and every linked layer's.
+    engine::ProcessState::ResetAll();
     engine = std::make_unique<engine::Engine>();
 }
 
 void EngineFixture::TearDown() {
     engine.reset();
+    engine::ProcessState::ResetAll();
     engine::Debug::RemoveSink(log);
 }
 

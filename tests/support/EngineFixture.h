@@ -1,5 +1,6 @@
 #pragma once
-// Test fixture: a fresh engine per test, fixed frame deltas and a capture of the log.
+// Test fixture: a fresh engine and process state per test, fixed frame deltas and a capture of
+// the log.
 
 #include <gtest/gtest.h>
 

@@ -32,6 +32,10 @@ protected:
     }
 };
 
+TEST_F(GameUiTest, TheSceneHandsTheRootToPlayAsItsView) {
+    EXPECT_EQ(The::playView.Get(), static_cast<PlayView*>(ui.Get()));
+}
+
 TEST_F(GameUiTest, CreationRegistersTheRootAndHidesThePages) {
     EXPECT_EQ(The::gameUI.Get(), ui.Get());
     EXPECT_EQ(ui->mainMenu.Get(), Page<MainMenu>());

@@ -39,7 +39,6 @@ class LoadingScreenTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        GameInitializer::ResetForTests();
         RecordingInitializer::beforeFrame = RecordingInitializer::afterFrame = -1;
         gameBuiltFrame = -1;
         initializedWhenBuilt = false;
@@ -49,10 +48,6 @@ protected:
             initializedWhenBuilt = GameInitializer::initialized;
         });
         engine::SceneManager::SetBackgroundLoadFrames(10);
-    }
-    void TearDown() override {
-        GameInitializer::ResetForTests();
-        EngineFixture::TearDown();
     }
 
     // The real loading page over a frame of 1000 units, with a stand-in initializer.

@@ -23,14 +23,9 @@ class MenuScreenTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        MenuScreen::ResetStatics();
         engine::SceneManager::RegisterScene("Menus", [this] { Build(); });
         engine::SceneManager::LoadScene("Menus");
         Tick();
-    }
-    void TearDown() override {
-        MenuScreen::ResetStatics();
-        EngineFixture::TearDown();
     }
 
     // A root with the pages A, B, C (C leaves the others open) and D (animated by a sequence).
@@ -256,6 +251,12 @@ TEST(MenuScreenRegistry, AskingForAMissingPageTypeFails) {
     MenuScreen::ResetStatics();
     struct Other : MenuScreen {};
     EXPECT_THROW(MenuScreen::GetMenuScreen<Other>(), std::runtime_error);
+}
+
+TEST(MenuScreenRegistry, FindingAMissingPageTypeGivesNull) {
+    MenuScreen::ResetStatics();
+    struct Other : MenuScreen {};
+    EXPECT_EQ(MenuScreen::FindMenuScreen<Other>(), nullptr);
 }
 
 class MissingGroupTest : public testsupport::EngineFixture {};

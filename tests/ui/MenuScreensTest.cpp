@@ -39,12 +39,6 @@ namespace {
 
 using State = GameLogic::GameState;
 
-template <class T>
-T* FindPage() {
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
-    return nullptr;
-}
 
 // Level 2 is the second customer of day 1; level 4 the second of day 2, when the bar, inventory
 // and customize buttons are there.
@@ -66,20 +60,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        ResetGameProcessState();
-        engine::Pelmora::ResetForTests();
-        engine::AndroidDevice::Reset();
-        engine::Input::Reset();
-        engine::Application::ClearQuit();
         input = std::make_shared<engine::ScriptedInput>();
         engine::Input::SetDriver(input);
     }
     void TearDown() override {
         engine::Input::SetDriver(nullptr);
         EngineFixture::TearDown();
-        ResetGameProcessState();
-        engine::Application::ClearQuit();
-        engine::Application::ResetIsDebugBuild();
     }
 
     // The real start-up from a prepared save, run until the visit's first page is open.
@@ -93,7 +79,7 @@ protected:
         engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
         TickUntil([] {
             GameUI* ui = The::gameUI.Get();
-            RateUsScreen* rateUs = FindPage<RateUsScreen>();
+            RateUsScreen* rateUs = MenuScreen::FindMenuScreen<RateUsScreen>();
             return ui && ui->mainMenu && (ui->mainMenu->open || (rateUs && rateUs->open));
         }, 3000);
         Tick(40);  // the open animation
@@ -122,8 +108,8 @@ protected:
     }
 
     MainMenu& Menu() { return *The::gameUI->mainMenu.Get(); }
-    OptionsScreen& Options() { return *FindPage<OptionsScreen>(); }
-    RateUsScreen& RateUs() { return *FindPage<RateUsScreen>(); }
+    OptionsScreen& Options() { return *MenuScreen::FindMenuScreen<OptionsScreen>(); }
+    RateUsScreen& RateUs() { return *MenuScreen::FindMenuScreen<RateUsScreen>(); }
     engine::Json SavedSettings() {
         const auto text = engine::File::ReadAllText(folder / "Settings.json");
         return engine::Parse(text ? *text : std::string("{}"));
@@ -364,7 +350,7 @@ TEST_F(MenuSceneTest, TheDebugButtonWorksOnlyInADebugBuild) {
 
 TEST_F(MenuSceneTest, TheBackKeyAsksBeforeQuitting) {
     StartAt(DAY_TWO_LEVEL);
-    auto* exit = FindPage<ExitGameScreen>();
+    auto* exit = MenuScreen::FindMenuScreen<ExitGameScreen>();
     input->Key(engine::KeyCode::Escape);
     Tick(40);
     ASSERT_TRUE(exit->open);
@@ -388,7 +374,7 @@ TEST_F(MenuSceneTest, NoInTheQuitDialogGoesBackToPlay) {
     Tap(Child<engine::Button>(Menu(), "StartArea"));
     Tick(40);
     ASSERT_TRUE(The::gameUI->ingameScreen->open);
-    auto* exit = FindPage<ExitGameScreen>();
+    auto* exit = MenuScreen::FindMenuScreen<ExitGameScreen>();
     input->Key(engine::KeyCode::Escape);
     Tick(40);
     ASSERT_TRUE(exit->open);
@@ -420,7 +406,6 @@ TEST_F(MenuSceneTest, TheStoreAddressIsASetting) {
     PelmoraApp::SetStoreHost("https://store.example");
     StartAt(DAY_ONE_LEVEL, false);
     Tap(RateUs().rateUsButton.Get());
-    PelmoraApp::SetStoreHost("https://play.google.com");
     ASSERT_EQ(CountCalls("OpenURL"), 1);
     EXPECT_EQ(engine::AndroidDevice::calls().back().text,
               "https://store.example/store/apps/details?id=" + engine::Application::identifier());

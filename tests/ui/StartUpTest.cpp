@@ -25,23 +25,11 @@
 
 namespace {
 
-template <class T>
-T* FindPage() {
-    for (const auto& ref : MenuScreen::screens)
-        if (auto* screen = dynamic_cast<T*>(ref.Get())) return screen;
-    return nullptr;
-}
-
 class StartUpTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        ResetGameProcessState();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ResetGameProcessState();
     }
     // The real start-up: SDK, scenes, then the loading scene.
     void StartUp() {
@@ -145,13 +133,13 @@ TEST_F(StartUpTest, TheFirstPageOfAVisitFollowsTheSave) {
         Tick(120);  // one page closes in real time before the next opens
 
         EXPECT_EQ(The::gameLogic->currentGameState, c.state);
-        RateUsScreen* rateUs = FindPage<RateUsScreen>();
+        RateUsScreen* rateUs = MenuScreen::FindMenuScreen<RateUsScreen>();
         ASSERT_NE(rateUs, nullptr);
         EXPECT_EQ(rateUs->open, c.rateUsOpen);
         EXPECT_EQ(The::gameUI->mainMenu->open, c.state == GameLogic::GameState::MainMenu && !c.rateUsOpen);
         // The shop page is registered with the others and nothing opens it.
-        ASSERT_NE(FindPage<ShopScreen>(), nullptr);
-        EXPECT_FALSE(FindPage<ShopScreen>()->open);
+        ASSERT_NE(MenuScreen::FindMenuScreen<ShopScreen>(), nullptr);
+        EXPECT_FALSE(MenuScreen::FindMenuScreen<ShopScreen>()->open);
         const auto saved = engine::File::ReadAllText(folder / "SaveData.json");
         ASSERT_TRUE(saved);
         EXPECT_EQ(engine::Parse(*saved)["showedRateUs"], c.savedShowedRateUs);

@@ -17,32 +17,18 @@
 #include "ui/GameUI.h"
 #include "ui/MenuScreen.h"
 
-// Puts the game's process-wide state (page registry, scene registry, save records, start-up
-// flags, the controller's statics) back to how a fresh run starts.
-inline void ResetGameProcessState() {
-    MenuScreen::ResetStatics();
-    The::ResetForTests();
-    Var::ResetForTests();
-    GameInitializer::ResetForTests();
-    GameLogic::ResetStaticsForTests();
-}
-
 class UiFixture : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Application::SetPersistentDataPath(folder.path());
-        ResetGameProcessState();
         GameInitializer::initialized = true;  // no start-up steps in these scenes
         content::RegisterGameUiTemplates();
         engine::SceneManager::RegisterScene("UiTest", [this] { Build(); });
         engine::SceneManager::LoadScene("UiTest");
         Tick();
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ResetGameProcessState();
-    }
+    void TearDown() override { EngineFixture::TearDown(); }
 
     void Build() {
         engine::SceneObject* catalogue = Make("Resources");

@@ -2,7 +2,13 @@
 .PHONY: all bootstrap build run test asan-test bench clean
 
 FRAMES ?= 1200
+# With a display the game opens its window and plays until it is closed; without one it runs
+# FRAMES frames headless.
+ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+RUN_ARGS ?=
+else
 RUN_ARGS ?= --headless --frames $(FRAMES)
+endif
 
 all: build
 

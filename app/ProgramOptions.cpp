@@ -23,6 +23,8 @@ std::string Usage() {
            "  --remote-config FILE  JSON file whose \"game_settings\" object is the remote tuning\n"
            "  --ads FILE            JSON file with advert readiness and outcomes per place\n"
            "  --headless            run without a window, frames back to back\n"
+           "  --capture DIR         write the main camera's picture (540 x 960 PNG) into DIR as frame_NNNNNN.png\n"
+           "  --capture-every N     with --capture: a picture every N frames (default 1)\n"
            "  --frames N            stop after N frames of 1/120 s\n"
            "  --seed N              seed of the shared random generator\n"
            "  --log-level LEVEL     info, warning, error or none (default warning)\n"
@@ -32,6 +34,7 @@ std::string Usage() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ProgramOptions o;
+    bool everyGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -55,10 +58,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!flag(o.version)) return {std::nullopt, "option '--version' takes no value"};
         } else if (name == "--headless") {
             if (!flag(o.headless)) return {std::nullopt, "option '--headless' takes no value"};
-        } else if (name == "--data-dir" || name == "--remote-config" || name == "--ads") {
+        } else if (name == "--data-dir" || name == "--remote-config" || name == "--ads" || name == "--capture") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, "option '" + name + "' needs a path"};
-            (name == "--data-dir" ? o.dataDir : name == "--ads" ? o.adsFile : o.remoteConfig) = *v;
+            (name == "--data-dir" ? o.dataDir : name == "--ads" ? o.adsFile : name == "--capture" ? o.captureDir : o.remoteConfig) = *v;
+        } else if (name == "--capture-every") {
+            auto v = value();
+            auto n = v ? ParseInteger<long long>(*v, 1, std::numeric_limits<long long>::max()) : std::nullopt;
+            if (!n) return {std::nullopt, "option '--capture-every' needs a whole number of 1 or more"};
+            o.captureEvery = *n;
+            everyGiven = true;
         } else if (name == "--frames") {
             auto v = value();
             auto n = v ? ParseInteger<long long>(*v, 0, std::numeric_limits<long long>::max()) : std::nullopt;
@@ -79,6 +88,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + args[i] + "'"};
         }
     }
+    if (everyGiven && o.captureDir.empty()) return {std::nullopt, "option '--capture-every' needs '--capture DIR'"};
     return {o, ""};
 }
 

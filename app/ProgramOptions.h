@@ -17,6 +17,8 @@ struct ProgramOptions {
     bool headless = false;                ///< --headless: frames run back to back, no window
     std::optional<long long> frames;      ///< --frames: stop after this many frames
     std::optional<int> seed;              ///< --seed: seed of the shared random generator
+    std::string captureDir;               ///< --capture: folder for the main camera's pictures (empty: none)
+    long long captureEvery = 1;           ///< --capture-every: frames between two pictures
     engine::LogLevel logLevel = engine::LogLevel::Warning;  ///< --log-level
     bool help = false;                    ///< --help
     bool version = false;                 ///< --version

@@ -1,10 +1,10 @@
 #include "app/Runner.h"
 
-#include <chrono>
 #include <memory>
 #include <ostream>
-#include <thread>
 
+#include "app/FrameCapture.h"
+#include "app/WindowFrontEnd.h"
 #include "content/ContentLoader.h"
 #include "content/LoadingScene.h"
 #include "data/The.h"
@@ -41,7 +41,8 @@ const char* StateName(GameLogic::GameState state) {
 
 }  // namespace
 
-int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
+            const std::function<void(long long)>& afterFrame) {
     engine::Debug::SetStderrLevel(options.logLevel);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     const std::string dataFolder = engine::Application::persistentDataPath();
@@ -65,6 +66,15 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         err << "pelmora: " << error.what() << "\n";
         return 1;
     }
+    std::unique_ptr<WindowFrontEnd> window;
+    if (!options.headless) {
+        std::string error;
+        window = WindowFrontEnd::Open(error);
+        if (!window) {
+            err << "pelmora: " << error << "\n";
+            return 2;
+        }
+    }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);
     if (options.seed) engine::Random::InitState(*options.seed);
@@ -77,17 +87,17 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err)
         PelmoraApp::init();  // the SDK starts before the first scene loads
         content::RegisterScenes(gameContent);
         engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
-        const auto frameLength = std::chrono::duration<double>(FRAME_DELTA);
-        auto nextFrame = std::chrono::steady_clock::now();
+        std::unique_ptr<FrameCapture> capture;
+        if (!options.captureDir.empty()) capture = std::make_unique<FrameCapture>(options.captureDir, options.captureEvery);
         long long frames = 0;
         while (!engine::Application::quitRequested() && (!options.frames || frames < *options.frames)) {
-            engine.Tick(FRAME_DELTA);
+            // Headless frames are exactly FRAME_DELTA long; a window runs in real time.
+            if (window) window->PumpEvents();
+            engine.Tick(window ? window->FrameDelta() : FRAME_DELTA);
             ++frames;
-            if (!options.headless) {
-                // Without a window the game still runs in real time unless asked to run headless.
-                nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-                std::this_thread::sleep_until(nextFrame);
-            }
+            if (capture) capture->AfterFrame(frames);
+            if (window) window->Present();
+            if (afterFrame) afterFrame(frames);
         }
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         out << "pelmora: ran " << frames << " frames (" << engine::Time::time() << " s of game time), scene '"

@@ -135,7 +135,7 @@ GameUI* BuildGameUi() {
     ShutterUI* shutter = AddShutter(parent);
 
     engine::Animator* transitionAnimator =
-        ui::AddOverlay("Transition", parent, TRANSITION_COLOR, {{"Show", 0.5f}, {"Hide", 0.5f}});
+        ui::AddOverlay("Transition", parent, TRANSITION_COLOR, {{"Show", 0.5f, 0, 1}, {"Hide", 0.5f, 1, 0}});
 
     engine::RectTransform* blocker = ui::MakeStretched("InteractivityBlocker", parent);
     ui::AddImage(*blocker, "", Color{0, 0, 0, 0.4f});

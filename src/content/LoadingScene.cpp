@@ -3,6 +3,7 @@
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "content/GameUiLayout.h"
+#include "content/Shaders.h"
 #include "content/UiBuild.h"
 #include "data/ZarnokInitializer.h"
 #include "platform/Scene.h"
@@ -50,6 +51,7 @@ void RegisterScenes(const std::shared_ptr<const ContentSet>& content) {
     engine::SceneManager::RegisterScene(LOADING_SCENE_NAME, [content] { BuildLoadingScene(content); });
     RegisterGameUiTemplates();
     RegisterGameScene(content);
+    RegisterShaders();
 }
 
 }  // namespace content

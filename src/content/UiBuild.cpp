@@ -40,15 +40,25 @@ engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engin
 }
 
 engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
-                             std::initializer_list<std::pair<const char*, float>> clips) {
+                             std::initializer_list<OverlayClip> clips) {
     engine::RectTransform* rect = MakeStretched(name, parent);
+    if (clips.size() > 0) color.a = clips.begin()->alphaFrom;
     AddImage(*rect, "", color)->raycastTarget = false;
-    return AddAnimator(rect->gameObject(), MakeController(name, clips));
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->name = name;
+    for (const OverlayClip& c : clips) {
+        engine::AnimationClip clip;
+        clip.name = c.name;
+        clip.length = c.length;
+        clip.curves.push_back({engine::AnimatedProperty::GraphicAlpha, engine::AnimationCurve::Linear(0, c.alphaFrom, c.length, c.alphaTo)});
+        controller->AddClip(clip).MapTrigger(c.name, c.name);
+    }
+    return AddAnimator(rect->gameObject(), std::move(controller));
 }
 
 engine::Animator* AddSceneFade(engine::Transform* parent) {
     const engine::Color fadeColor{0.98f, 0.55f, 0.36f, 1.0f};
-    return AddOverlay("Fade", parent, fadeColor, {{"OpenGame", 0.5f}, {"CloseGame", 0.5f}});
+    return AddOverlay("Fade", parent, fadeColor, {{"OpenGame", 0.5f, 1, 0}, {"CloseGame", 0.5f, 0, 1}});
 }
 
 }  // namespace content::ui

@@ -27,9 +27,18 @@ engine::Text* AddText(engine::RectTransform& rect, const std::string& text, int 
 /// An animator with that controller on an object.
 engine::Animator* AddAnimator(engine::SceneObject& object, std::shared_ptr<engine::AnimatorController> controller);
 
-/// A full-screen overlay that does not catch touches, with its own animations.
+/// An overlay animation: its name (and trigger), length and the overlay's alpha from start to end.
+struct OverlayClip {
+    const char* name;
+    float length;
+    float alphaFrom;
+    float alphaTo;
+};
+
+/// A full-screen overlay that does not catch touches, with its own animations; it starts as its
+/// first animation begins.
 engine::Animator* AddOverlay(const std::string& name, engine::Transform* parent, engine::Color color,
-                             std::initializer_list<std::pair<const char*, float>> clips);
+                             std::initializer_list<OverlayClip> clips);
 /// The full-screen scene fade with its "OpenGame" and "CloseGame" animations.
 engine::Animator* AddSceneFade(engine::Transform* parent);
 

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 
 namespace engine {
 
@@ -148,6 +149,19 @@ void Animator::StartClip(const AnimationClip& clip, float normalizedTime) {
     for (size_t i = 0; i < current_.events.size(); ++i)
         if (current_.events[i].time < start) fired_[i] = true;
     clipTime_ = start;
+    ApplyCurves();
+}
+
+void Animator::ApplyCurves() {
+    if (!hasClip_) return;
+    for (const AnimatedCurve& c : current_.curves) {
+        const float value = c.curve.Evaluate(clipTime_);
+        if (c.property == AnimatedProperty::GraphicAlpha) {
+            for (Graphic* g : gameObject().GetComponents<Graphic>()) g->color.a = value;
+        } else if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
+            group->SetAlpha(value);
+        }
+    }
 }
 
 void Animator::StopClip() {
@@ -193,6 +207,7 @@ void Animator::Advance(float seconds) {
     if (!hasClip_) return;
     const std::uint64_t gen = generation_;
     const bool loops = current_.loop && current_.length > 0;
+    const float before = clipTime_;
     clipTime_ += seconds;
     while (true) {
         const bool lapDone = loops && clipTime_ >= current_.length;
@@ -209,6 +224,8 @@ void Animator::Advance(float seconds) {
         fired_.assign(current_.events.size(), false);
     }
     if (!loops && clipTime_ > current_.length) clipTime_ = current_.length;
+    // A finished clip wrote its last values; after that the game may change them.
+    if (loops || clipTime_ != before) ApplyCurves();
 }
 
 void Animator::Update() {

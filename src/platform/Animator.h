@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -26,12 +27,25 @@ struct AnimationEvent {
     std::string handler{};   ///< Name of the handler to call.
 };
 
-/// An authored clip: a name, a length and its timed events.
+/// What a clip's curve drives on the animator's own object.
+enum class AnimatedProperty {
+    GraphicAlpha,      ///< The alpha of every UI graphic on the object.
+    CanvasGroupAlpha,  ///< The alpha of the object's canvas group.
+};
+
+/// A curve a clip applies while it plays: its value at the clip's time goes to the property.
+struct AnimatedCurve {
+    AnimatedProperty property = AnimatedProperty::GraphicAlpha;  ///< What the curve drives.
+    AnimationCurve curve{};                                      ///< Value over the clip's seconds.
+};
+
+/// An authored clip: a name, a length, its timed events and the curves it plays.
 struct AnimationClip {
     std::string name{};                     ///< State / clip name.
     float length = 1;                     ///< Seconds at speed 1.
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
     std::vector<AnimationEvent> events{};   ///< Events in any order.
+    std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip plays (and once at its end).
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.
@@ -155,6 +169,7 @@ private:
         bool hasOwner;
     };
     void StartClip(const AnimationClip& clip, float normalizedTime);
+    void ApplyCurves();
     void StopClip();
     void Advance(float seconds);
     void Fire(const std::string& handler);

@@ -17,6 +17,13 @@ TEST(ProgramOptionsTest, ParsesEveryOptionInBothForms) {
     EXPECT_EQ(r.options->frames, 120);
     EXPECT_EQ(r.options->seed, -7);
     EXPECT_EQ(r.options->logLevel, engine::LogLevel::Info);
+    EXPECT_TRUE(r.options->captureDir.empty());
+
+    auto capture = ParseOptions({"--capture", "shots", "--capture-every=30"});
+    ASSERT_TRUE(capture.options) << capture.error;
+    EXPECT_EQ(capture.options->captureDir, "shots");
+    EXPECT_EQ(capture.options->captureEvery, 30);
+    EXPECT_EQ(ParseOptions({"--capture", "shots"}).options->captureEvery, 1);
 }
 
 TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
@@ -35,6 +42,9 @@ TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
         {{"--data-dir="}, "option '--data-dir' needs a path"},
         {{"--headless=yes"}, "option '--headless' takes no value"},
         {{"stray"}, "unknown option 'stray'"},
+        {{"--capture"}, "option '--capture' needs a path"},
+        {{"--capture", "d", "--capture-every", "0"}, "option '--capture-every' needs a whole number of 1 or more"},
+        {{"--capture-every", "5"}, "option '--capture-every' needs '--capture DIR'"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);

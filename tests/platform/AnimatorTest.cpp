@@ -7,6 +7,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -140,6 +141,30 @@ TEST_F(AnimatorTest, PlayStartsAStatePartWayAndUnknownStatesChangeNothing) {
     animator->Play("Nope");
     EXPECT_TRUE(animator->IsInState("Open"));
     EXPECT_EQ(log->Texts(LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(AnimatorTest, ClipCurvesDriveTheAlphaOfTheObjectsGraphicsAndCanvasGroup) {
+    auto* image = object->AddComponent<Image>();
+    auto* group = object->AddComponent<CanvasGroup>();
+    auto controller = std::make_shared<AnimatorController>();
+    AnimationClip fade{"FadeOut", 1.0f};
+    fade.curves = {{AnimatedProperty::GraphicAlpha, AnimationCurve::Linear(0, 1, 1, 0)},
+                   {AnimatedProperty::CanvasGroupAlpha, AnimationCurve::Linear(0, 0, 1, 1)}};
+    controller->AddClip(fade).MapTrigger("FadeOut", "FadeOut");
+    animator->runtimeAnimatorController = controller;
+
+    animator->SetTrigger("FadeOut");
+    EXPECT_FLOAT_EQ(image->color.a, 1);  // the clip's first value at once
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
+    Tick(60);
+    EXPECT_NEAR(image->color.a, 0.5f, 0.01f);
+    EXPECT_NEAR(group->alpha(), 0.5f, 0.01f);
+    Tick(120);
+    EXPECT_FLOAT_EQ(image->color.a, 0);  // held at the end
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
+    image->color.a = 0.3f;  // a finished clip no longer writes
+    Tick(10);
+    EXPECT_FLOAT_EQ(image->color.a, 0.3f);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Draws what the engine holds as data: the loaded scenes through a camera, then the UI canvases,
+// into an SDL renderer (a window's, or a software renderer over an off-screen surface).
+//
+// The scene: mesh renderers with a primitive MeshFilter shape, sprites and playing particle
+// systems, projected by the camera, clipped at its near plane, painted back to front per
+// triangle (background queues first; render queue and sorting order break ties of depth) and
+// flat-shaded by one light.
+// The UI: every canvas in sort order, each tree in sibling order: images, raw images and texts.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class Material;
+
+/// Where on a mesh a shader is asked for its colour.
+struct ShaderPoint {
+    Vector3 local;  ///< In the object's local units (the MeshFilter's size applied).
+    Vector3 unit;   ///< In the shape's own box, -0.5 to 0.5 on every axis.
+};
+
+/// A game shader: the colour of a material at a point of its mesh (alpha 0 leaves it out).
+using ShaderFunction = std::function<Color(const Material& material, const ShaderPoint& point)>;
+
+/// A rectangle of target pixels (origin top-left, as SDL counts them).
+struct PixelRect {
+    int x = 0;       ///< Left edge.
+    int y = 0;       ///< Top edge.
+    int width = 0;   ///< Width in pixels.
+    int height = 0;  ///< Height in pixels.
+};
+
+/// Draws scenes and UI into one SDL renderer; keeps its font and text caches between frames.
+class SceneRenderer {
+public:
+    /// Draws into `target` (not owned; it must outlive this renderer).
+    explicit SceneRenderer(SDL_Renderer* target);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// The font file every text is drawn with (default: DejaVu Sans from fonts-dejavu-core).
+    static const std::string& fontPath();
+    /// Changes the font file for renderers made afterwards (empty: back to the default).
+    static void SetFontPath(const std::string& path);
+    /// Makes materials of a shader name take their colour from `shader`, asked once per triangle
+    /// (a null function forgets it); other materials use their main colour "_Color". With
+    /// `byHeight` the shapes are drawn with more steps along their height, for colours that
+    /// change with it.
+    static void RegisterShader(const std::string& name, ShaderFunction shader, bool byHeight = false);
+
+    /// Clears the viewport with `camera`'s background colour (black without a camera), draws the
+    /// scene through `camera`, then through `overlayCamera` without clearing, then the UI.
+    void DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport);
+    /// Draws the scene through one camera into the viewport; `clear` fills it with the camera's
+    /// background colour first. A camera with no usable projection draws nothing.
+    void DrawScene(const Camera& camera, PixelRect viewport, bool clear);
+    /// Draws every active canvas on top of what is there; world-space canvases through `camera`.
+    void DrawUI(const Camera* camera, PixelRect viewport);
+
+    /// Triangles drawn by the last DrawScene (tests and benchmarks).
+    std::size_t lastTriangleCount() const { return lastTriangles_; }
+    /// True when the font could not be opened (texts are skipped; the error was logged once).
+    bool fontMissing() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::size_t lastTriangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Off-screen pictures of a camera: SDL's software renderer over a memory surface (no display
+// needed), anti-aliased by drawing at twice the size and averaging down, written as PNG files.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace engine {
+
+class Camera;
+class SceneRenderer;
+
+/// A picture: width × height RGB pixels, rows from the top.
+struct CapturedImage {
+    int width = 0;               ///< Pixels across.
+    int height = 0;              ///< Pixels down.
+    std::vector<uint8_t> rgb{};  ///< Three bytes per pixel.
+    /// The red, green and blue bytes of the pixel at (x, y), y counted from the top.
+    std::array<uint8_t, 3> At(int x, int y) const;
+};
+
+/// Renders cameras and the UI into pictures. Keeps its off-screen surface, fonts and text
+/// textures between pictures of the same size.
+class ScreenCapture {
+public:
+    /// Largest width or height of a picture.
+    static constexpr int MAX_SIZE = 4096;
+
+    ScreenCapture();
+    ~ScreenCapture();
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    /// The scene through `camera`, then through `additionalCamera` (may be null) over it, then the
+    /// UI, as a width × height picture; nullopt (with the reason in `error`) when the size is out
+    /// of 1..MAX_SIZE or SDL fails. Without a camera the picture is black with the UI on top.
+    std::optional<CapturedImage> Render(int width, int height, const Camera* camera, const Camera* additionalCamera,
+                                        std::string* error = nullptr);
+    /// Renders like Render and writes the picture to `path` as PNG, atomically.
+    FileResult WritePng(const std::string& path, int width, int height, const Camera* camera,
+                        const Camera* additionalCamera);
+
+    /// A picture as PNG bytes; nullopt when encoding fails.
+    static std::optional<std::string> EncodePng(const CapturedImage& image);
+
+private:
+    struct Target;
+    std::unique_ptr<Target> target_;
+};
+
+}  // namespace engine

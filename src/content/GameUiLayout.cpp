@@ -1,6 +1,7 @@
 #include "content/GameUiLayout.h"
 
 #include <string>
+#include <tuple>
 
 #include "content/UiBuild.h"
 #include "content/layout/MenuLayout.h"
@@ -47,8 +48,15 @@ Page* AddPage(const std::string& name, engine::Transform* parent) {
     engine::RectTransform* rect = ui::MakeStretched(name, parent);
     ui::AddImage(*rect, "", PAGE_COLOR)->raycastTarget = false;
     rect->gameObject().AddComponent<engine::CanvasGroup>();
-    ui::AddAnimator(rect->gameObject(),
-                    MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}}));
+    auto controller = MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}});
+    // The page fades in from the alpha 0 it opens at, and out as it closes.
+    for (const auto& [clip, from, to] : {std::tuple{"Open", 0.0f, 1.0f}, std::tuple{"Close", 1.0f, 0.0f}}) {
+        engine::AnimationClip fade = *controller->FindClip(clip);
+        fade.curves.push_back({engine::AnimatedProperty::CanvasGroupAlpha,
+                               engine::AnimationCurve::Linear(0, from, PAGE_CLOSE_TIME, to)});
+        controller->AddClip(fade);
+    }
+    ui::AddAnimator(rect->gameObject(), controller);
     auto* page = rect->gameObject().AddComponent<Page>();
     page->closeDuration = PAGE_CLOSE_TIME;
     return page;

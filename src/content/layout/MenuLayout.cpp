@@ -21,6 +21,13 @@ using engine::Transform;
 using engine::Vector2;
 
 const Color BUTTON_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+const Color GREEN{0.3f, 0.75f, 0.35f, 1.0f};
+const Color ORANGE{0.96f, 0.58f, 0.2f, 1.0f};
+const Color PURPLE{0.55f, 0.38f, 0.85f, 1.0f};
+const Color TEAL{0.2f, 0.66f, 0.7f, 1.0f};
+const Color GREY{0.45f, 0.47f, 0.55f, 1.0f};
+const Color RED{0.86f, 0.28f, 0.28f, 1.0f};
+const Color ICON_COLOR{0.16f, 0.12f, 0.3f, 1.0f};
 const Color LABEL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 const Color PANEL_COLOR{0.16f, 0.12f, 0.3f, 0.96f};
 const Color DIM_COLOR{0.0f, 0.0f, 0.0f, 0.55f};
@@ -38,14 +45,14 @@ RectTransform* Placed(const std::string& name, Transform* parent, Vector2 anchor
 
 // A button with a picture and an optional label, calling `onClick` on each click.
 engine::Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
-                          Vector2 size, const std::string& sprite, const std::string& label,
-                          std::function<void()> onClick) {
+                          Vector2 size, const std::string& sprite, Color color, const std::string& label,
+                          std::function<void()> onClick, int fontSize = 52) {
     RectTransform* rect = Placed(name, parent, anchor, position, size);
-    ui::AddImage(*rect, sprite, BUTTON_COLOR);
+    ui::AddImage(*rect, sprite, color);
     auto* button = rect->gameObject().AddComponent<engine::Button>();
     button->onClick.AddListener(std::move(onClick));
     if (!label.empty()) {
-        engine::Text* text = ui::AddText(*ui::MakeStretched("Label", T(rect)), label, 52);
+        engine::Text* text = ui::AddText(*ui::MakeStretched("Label", T(rect)), label, fontSize);
         text->color = LABEL_COLOR;
         text->gameObject().AddComponent<engine::Outline>();
     }
@@ -107,14 +114,15 @@ void BuildMainMenu(MainMenu& menu) {
 
     BuildOrderBubble(menu, page);
 
-    menu.settingsButton = AddButton("SettingsButton", page, {1, 1}, {-100, -100}, {130, 130}, "ui_settings", "",
-                                    [self] { if (self) self->SettingsButton(); });
-    engine::Button* bar = AddButton("BarButton", page, {0, 0}, {150, 170}, {240, 200}, "ui_bar", "",
+    menu.settingsButton = AddButton("SettingsButton", page, {1, 1}, {-100, -100}, {130, 130}, "ui_settings", GREY,
+                                    "SETTINGS", [self] { if (self) self->SettingsButton(); }, 24);
+    engine::Button* bar = AddButton("BarButton", page, {0, 0}, {150, 170}, {240, 200}, "ui_bar", ORANGE, "",
                                     [self] { if (self) self->BarButton(); });
     menu.barButton = bar;
-    RectTransform* barLabel = Placed("Label", &bar->transform(), {0.5f, 0.0f}, {0, 10}, {240, 70});
+    RectTransform* barLabel = Placed("Label", &bar->transform(), {0.5f, 0.0f}, {0, 40}, {240, 70});
     engine::Text* barText = ui::AddText(*barLabel, "BEACH", 46);
     barText->color = LABEL_COLOR;
+    barText->gameObject().AddComponent<engine::Outline>();
     menu.barButtonText = barText;
     RectTransform* lock = Placed("Lock", &bar->transform(), {0.5f, 0.5f}, {0, 20}, {110, 110});
     ui::AddImage(*lock, "ui_lock", BUTTON_COLOR)->raycastTarget = false;
@@ -122,9 +130,9 @@ void BuildMainMenu(MainMenu& menu) {
     lock->gameObject().SetActive(false);
 
     menu.inventoryButton = AddButton("InventoryButton", page, {1, 0}, {-150, 170}, {200, 200}, "ui_inventory",
-                                     "", [self] { if (self) self->InventoryButton(); });
-    menu.customButton = AddButton("CustomButton", page, {1, 0}, {-150, 400}, {200, 200}, "ui_customize", "",
-                                  [self] { if (self) self->CustomButton(); });
+                                     PURPLE, "ITEMS", [self] { if (self) self->InventoryButton(); }, 40);
+    menu.customButton = AddButton("CustomButton", page, {1, 0}, {-150, 400}, {200, 200}, "ui_customize", TEAL,
+                                  "STYLE", [self] { if (self) self->CustomButton(); }, 40);
 }
 
 // ---------------------------------------------------------------- settings
@@ -151,7 +159,7 @@ void BuildOptionsScreen(OptionsScreen& options) {
         RectTransform* rect = Placed(row.name, T(panel), {0.5f, 1.0f}, {220, y}, {240, 110});
         engine::Image* background = ui::AddImage(*rect, "ui_toggle_on", BUTTON_COLOR);
         RectTransform* iconRect = Placed("Icon", T(rect), {0.5f, 0.5f}, {0, 0}, {80, 80});
-        engine::Image* icon = ui::AddImage(*iconRect, row.icon, BUTTON_COLOR);
+        engine::Image* icon = ui::AddImage(*iconRect, row.icon, ICON_COLOR);
         icon->raycastTarget = false;
         auto* toggle = rect->gameObject().AddComponent<SettingsButton>();
         toggle->settingType = row.type;
@@ -165,11 +173,11 @@ void BuildOptionsScreen(OptionsScreen& options) {
     }
 
     engine::Button* consent = AddButton("WithdrawConsentButton", T(panel), {0.5f, 0.0f}, {0, 330}, {560, 110},
-                                        "ui_button_grey", "PRIVACY", [self] { if (self) self->WithdrawConsentButton(); });
+                                        "ui_button_grey", GREY, "PRIVACY", [self] { if (self) self->WithdrawConsentButton(); });
     options.withdrawConsentButton = &consent->gameObject();
-    AddButton("DebugButton", T(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", "",
-              [self] { if (self) self->DebugButton(); });
-    AddButton("BackButton", T(panel), {0.5f, 0.0f}, {0, 160}, {440, 130}, "ui_button_green", "BACK",
+    AddButton("DebugButton", T(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", GREY, "DEBUG",
+              [self] { if (self) self->DebugButton(); }, 22);
+    AddButton("BackButton", T(panel), {0.5f, 0.0f}, {0, 160}, {440, 130}, "ui_button_green", GREEN, "BACK",
               [self] { if (self) self->BackButton(); });
 }
 
@@ -184,9 +192,9 @@ void BuildExitGameScreen(ExitGameScreen& exit) {
     const auto self = RefTo(exit);
     AddDim(page);
     RectTransform* panel = AddPanel(page, {820, 560}, "QUIT THE GAME?");
-    AddButton("YesButton", T(panel), {0.5f, 0.0f}, {-180, 130}, {300, 130}, "ui_button_red", "YES",
+    AddButton("YesButton", T(panel), {0.5f, 0.0f}, {-180, 130}, {300, 130}, "ui_button_red", RED, "YES",
               [self] { if (self) self->Yes(); });
-    AddButton("NoButton", T(panel), {0.5f, 0.0f}, {180, 130}, {300, 130}, "ui_button_green", "NO",
+    AddButton("NoButton", T(panel), {0.5f, 0.0f}, {180, 130}, {300, 130}, "ui_button_green", GREEN, "NO",
               [self] { if (self) self->No(); });
 }
 
@@ -213,7 +221,7 @@ void BuildRateUsScreen(RateUsScreen& rateUs) {
         const float x = (static_cast<float>(i) - (STAR_COUNT - 1) / 2.0f) * 150.0f;
         RectTransform* rect = Placed("Star" + std::to_string(i + 1), T(row), {0.5f, 0.5f}, {x, 0}, {130, 130});
         auto* star = rect->gameObject().AddComponent<Star>();
-        star->myImage = ui::AddImage(*rect, controller->emptyStar, BUTTON_COLOR);
+        star->myImage = ui::AddImage(*rect, controller->emptyStar, Color{1.0f, 0.82f, 0.2f, 1.0f});
         controller->stars.emplace_back(star);
         const engine::Ref<Star> starRef(star);
         rect->gameObject().AddComponent<engine::Button>()->onClick.AddListener([controllerRef, starRef] {
@@ -222,9 +230,9 @@ void BuildRateUsScreen(RateUsScreen& rateUs) {
     }
 
     rateUs.rateUsButton = AddButton("RateUsButton", T(panel), {0.5f, 0.0f}, {0, 300}, {480, 140}, "ui_button_green",
-                                    "RATE", [self] { if (self) self->RateButton(); });
+                                    GREEN, "RATE", [self] { if (self) self->RateButton(); });
     engine::Button* noThanks = AddButton("NoThanksButton", T(panel), {0.5f, 0.0f}, {0, 130}, {420, 100}, "",
-                                         "NO, THANKS", [self] { if (self) self->NoThanksButton(); });
+                                         GREY, "NO, THANKS", [self] { if (self) self->NoThanksButton(); });
     rateUs.noThanksButton = noThanks->gameObject().AddComponent<engine::CanvasGroup>();
 }
 

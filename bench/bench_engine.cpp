@@ -1,15 +1,23 @@
-// Cost of the frame loop: component updates and step-sequence resumes.
+// Cost of the frame loop against its lower bounds: component updates against virtual calls
+// over a vector of the same components, step sequences waiting a frame against bare coroutine handles, and step
+// sequences waiting seconds against a loop checking every deadline.
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <memory>
+#include <vector>
 
+#include "Interleaved.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
 
 using namespace engine;
+
+constexpr int N = 1000;
+constexpr float DELTA = 1.0f / 120;
 
 class Counter : public Component {
 public:
@@ -27,46 +35,90 @@ Sequence FrameLoop() {
     for (;;) co_yield nullptr;
 }
 
+// The least a scheduler can do for a routine: resume its handle.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(std::nullptr_t) { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+Bare BareLoop() {
+    for (;;) co_yield nullptr;
+}
+struct BareHandles {
+    BareHandles() {
+        for (int i = 0; i < N; ++i) handles.push_back(BareLoop().handle);
+    }
+    ~BareHandles() {
+        for (auto h : handles) h.destroy();
+    }
+    std::vector<std::coroutine_handle<Bare::promise_type>> handles;
+};
+
 void BM_ComponentUpdates(benchmark::State& state) {
     Debug::SetStderrLevel(LogLevel::None);
     Engine e;
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) SceneObject::Create("o")->AddComponent<Counter>();
-    e.Tick(1.0f / 120);
-    for (auto _ : state) e.Tick(1.0f / 120);
-    // An inverted rate of items * 1e-9 reads as nanoseconds per item.
-    state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
-                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The lower bound calls Update on the same components straight from a vector, so both
+    // loops touch the same objects.
+    std::vector<Component*> plain;
+    for (int i = 0; i < N; ++i) plain.push_back(SceneObject::Create("o")->AddComponent<Counter>());
+    e.Tick(DELTA);
+    bench::Interleaved(
+        state, N, [&] { e.Tick(DELTA); },
+        [&] {
+            for (Component* c : plain) c->Update();
+        });
 }
-BENCHMARK(BM_ComponentUpdates)->Arg(1000);
+BENCHMARK(BM_ComponentUpdates)->UseManualTime();
 
-void BM_SequenceResumes(benchmark::State& state) {
+void BM_SequencesWaitingAFrame(benchmark::State& state) {
     Debug::SetStderrLevel(LogLevel::None);
     Engine e;
-    const int n = static_cast<int>(state.range(0));
     auto* host = SceneObject::Create("host")->AddComponent<Host>();
-    for (int i = 0; i < n; ++i) host->StartCoroutine(FrameLoop());
-    e.Tick(1.0f / 120);
-    for (auto _ : state) e.Tick(1.0f / 120);
-    // An inverted rate of items * 1e-9 reads as nanoseconds per item.
-    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
-                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (int i = 0; i < N; ++i) host->StartCoroutine(FrameLoop());
+    BareHandles bare;
+    e.Tick(DELTA);
+    bench::Interleaved(
+        state, N, [&] { e.Tick(DELTA); },
+        [&] {
+            for (auto h : bare.handles) h.resume();
+        });
 }
-BENCHMARK(BM_SequenceResumes)->Arg(1000);
+BENCHMARK(BM_SequencesWaitingAFrame)->UseManualTime();
 
 void BM_SequencesWaitingSeconds(benchmark::State& state) {
     Debug::SetStderrLevel(LogLevel::None);
     Engine e;
-    const int n = static_cast<int>(state.range(0));
     auto* host = SceneObject::Create("host")->AddComponent<Host>();
-    // Each waits one frame's worth of seconds, so every frame resumes all of them.
-    for (int i = 0; i < n; ++i) host->StartCoroutine(WaitLoop(1.0f / 120));
-    e.Tick(1.0f / 120);
-    for (auto _ : state) e.Tick(1.0f / 120);
-    // An inverted rate of items * 1e-9 reads as nanoseconds per item.
-    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
-                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Half a second each, started over 60 frames: about 17 of the 1,000 are due in any frame.
+    constexpr float WAIT = 0.5f;
+    BareHandles bare;
+    std::vector<double> deadlines;
+    double now = 0;
+    for (int i = 0; i < N; ++i) {
+        if (i % 17 == 0) {
+            e.Tick(DELTA);
+            now += DELTA;
+        }
+        host->StartCoroutine(WaitLoop(WAIT));
+        deadlines.push_back(now + WAIT);
+    }
+    bench::Interleaved(
+        state, N, [&] { e.Tick(DELTA); },
+        [&] {
+            now += DELTA;
+            for (int i = 0; i < N; ++i)
+                if (now + 1e-6 >= deadlines[i]) {
+                    bare.handles[i].resume();
+                    deadlines[i] = now + WAIT;
+                }
+        });
 }
-BENCHMARK(BM_SequencesWaitingSeconds)->Arg(1000);
+BENCHMARK(BM_SequencesWaitingSeconds)->UseManualTime();
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Cost of one frame of the scene "Game" during play with the finger held on a blendable that is
-// being cut: input, hand, cut and score, glass fill, blender graphics, haptic pulses and the UI.
+// being cut: input, hand, cut and score, glass fill, blender graphics, haptic pulses and the UI;
+// and the same frame with 200 idle elements more on a hidden screen (against the frame as its
+// lower bound).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "../tests/gameplay/MeasuredCatalogue.h"
@@ -18,6 +22,8 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
+#include "ui/MenuScreen.h"
 
 namespace {
 
@@ -65,6 +71,20 @@ public:
         engine_.TickUntil([&] { return !logic.cutscene; }, 400, DELTA);
         input_->Press({540, 1400});
         engine_.TickUntil([] { return The::player->cutting; }, 400, DELTA);
+        if (duringStroke) duringStroke();
+    }
+
+    /// Ticks one frame of the stroke (starting a new stroke first, untimed, when the last one
+    /// ended) and returns the frame's time in nanoseconds.
+    double TimedFrame(benchmark::State& state) {
+        if (!Cutting()) {
+            state.PauseTiming();
+            StartStroke();
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        engine_.Tick(DELTA);
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     }
 
     bool Cutting() const {
@@ -73,6 +93,7 @@ public:
     }
 
     engine::Engine engine_;
+    std::function<void()> duringStroke;  // runs once the cut has begun
 
 private:
     std::filesystem::path folder_;
@@ -80,19 +101,72 @@ private:
     gameplaytest::MeasuredCatalogue catalogue_;
 };
 
-// One iteration is one frame; the time column reads as time per frame.
+// Adds idle elements (a rectangle with an image, every other one with a label) to a screen that
+// is hidden during play, as later screens and lists add widgets that wait out most of play.
+std::vector<engine::Ref<engine::SceneObject>> AddIdleElements(int count) {
+    std::vector<engine::Ref<engine::SceneObject>> made;
+    for (MenuScreen* screen : engine::FindObjectsOfType<MenuScreen>(true)) {
+        if (screen->gameObject().activeSelf()) continue;
+        for (int i = 0; i < count; ++i) {
+            engine::SceneObject* o = engine::SceneObject::Create("Idle", &screen->transform());
+            auto* rect = o->AddComponent<engine::RectTransform>();
+            rect->sizeDelta = {120, 40};
+            rect->SetAnchoredPosition({0, -40.0f * static_cast<float>(i)});
+            o->AddComponent<engine::Image>();
+            if (i % 2 == 0) o->AddComponent<engine::Text>()->text = "Idle";
+            made.emplace_back(o);
+        }
+        break;
+    }
+    return made;
+}
+
+// One iteration is one frame; ns_per_frame is the time of the frame alone.
 void BM_GameFrameWithFingerHeld(benchmark::State& state) {
     HeldFingerScene scene;
     scene.StartStroke();
-    for (auto _ : state) {
-        if (!scene.Cutting()) {
-            state.PauseTiming();
-            scene.StartStroke();
-            state.ResumeTiming();
-        }
-        scene.engine_.Tick(DELTA);
-    }
+    double ns = 0;
+    for (auto _ : state) ns += scene.TimedFrame(state);
+    state.counters["ns_per_frame"] = ns / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrameWithFingerHeld);
+
+// The same frames in blocks with and without 200 idle elements on a hidden screen, taking
+// turns so that both see the same machine; the frame without them is the lower bound.
+void BM_GameFrameWith200IdleElements(benchmark::State& state) {
+    constexpr int BLOCK = 256;
+    HeldFingerScene scene;
+    bool with = true;
+    std::vector<engine::Ref<engine::SceneObject>> idle;
+    scene.duringStroke = [&] {
+        if (with) idle = AddIdleElements(200);
+    };
+    scene.StartStroke();
+    double ns[2] = {0, 0};
+    long frames[2] = {0, 0};
+    long n = 0;
+    for (auto _ : state) {
+        if (++n % BLOCK == 0) {
+            state.PauseTiming();
+            with = !with;
+            if (with) {
+                idle = AddIdleElements(200);
+            } else {
+                for (auto& o : idle) engine::Destroy(o.Get());
+                idle.clear();
+            }
+            scene.engine_.Tick(DELTA);
+            state.ResumeTiming();
+        }
+        ns[with] += scene.TimedFrame(state);
+        frames[with]++;
+    }
+    const double withNs = frames[1] ? ns[1] / static_cast<double>(frames[1]) : 0;
+    const double withoutNs = frames[0] ? ns[0] / static_cast<double>(frames[0]) : 0;
+    state.counters["ns_per_frame"] = withNs;
+    state.counters["bound_ns_per_frame"] = withoutNs;
+    state.counters["ratio"] = withoutNs > 0 ? withNs / withoutNs : 0;
+}
+BENCHMARK(BM_GameFrameWith200IdleElements);
 
 }  // namespace

@@ -91,6 +91,7 @@ private:
     bool destroyed_ = false;     // OnDestroy ran
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    bool inUpdates_ = false, inLateUpdates_ = false;  // listed for the Update / LateUpdate pass
     int order_ = 0;
     int routines_ = 0;           // sequences hosted here, so deactivation skips the scan when 0
 };

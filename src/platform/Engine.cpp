@@ -39,7 +39,7 @@ void VisitInOrder(std::vector<Component*> list, F&& visit) {
 }
 }  // namespace
 
-Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>(*this)) {
     if (current) {
         std::fprintf(stderr, "engine: a second Engine was created while one exists\n");
         std::abort();
@@ -96,7 +96,6 @@ void Engine::Tick(float realDelta) {
         }
     }
 
-    MergePending();
     RunStarts();
     RunUpdates(false);
     scheduler_->ResumeFramePhase(frameCount, time, unscaledTime);
@@ -152,6 +151,12 @@ std::vector<SceneObject*> Engine::AllRoots() const {
     return out;
 }
 
+void Engine::QueueLayout(Transform& t) {
+    if (t.layoutQueued_) return;
+    t.layoutQueued_ = true;
+    layoutQueue_.push_back(&t);
+}
+
 void Engine::MoveToKeepAlive(SceneObject* o) {
     Transform& root = o->transform_.root();
     SceneObject* r = &root.gameObject();
@@ -164,10 +169,6 @@ void Engine::MoveToKeepAlive(SceneObject* o) {
 
 void Engine::OnComponentAttached(Component* c) {
     c->order_ = c->ExecutionOrder();
-    if (c->wantsUpdate_ || c->wantsLateUpdate_) {
-        pendingUpdates_.push_back(c);
-        updatesDirty_ = true;
-    }
     if (deferDepth_ > 0) {
         deferredAwake_.push_back(c);
     } else if (c->owner_->activeInHierarchy_) {
@@ -210,6 +211,7 @@ void Engine::OnActivated(SceneObject& o) {
         if (c.destroyed_) continue;
         if (!c.awoken_ && deferDepth_ > 0) continue;  // awakened when the deferred set ends
         AwakenComponent(c);
+        RefreshUpdates(c);
     }
 }
 
@@ -218,6 +220,7 @@ void Engine::OnDeactivated(SceneObject& o) {
         Component& c = *o.components_[i];
         if (c.routines_ > 0) scheduler_->StopAll(c);
         CallDisable(c);
+        RefreshUpdates(c);
     }
 }
 
@@ -229,18 +232,53 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     } else {
         CallDisable(c);
     }
+    RefreshUpdates(c);
 }
 
-void Engine::MergePending() {
-    if (!updatesDirty_) return;
-    updatesDirty_ = false;
-    for (Component* c : pendingUpdates_)
-        if (!c->destroyed_) updates_.push_back(c);
-    pendingUpdates_.clear();
-    std::sort(updates_.begin(), updates_.end(), [](const Component* a, const Component* b) {
-        if (a->order_ != b->order_) return a->order_ < b->order_;
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+bool Engine::UpdateList::RunsBefore(const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void Engine::UpdateList::Insert(Component* c) {
+    std::size_t at = 0;
+    if (!holes) {
+        at = static_cast<std::size_t>(std::upper_bound(items.begin(), items.end(), c, RunsBefore) - items.begin());
+    } else {
+        at = items.size();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] && RunsBefore(c, items[i])) {
+                at = i;
+                break;
+            }
+    }
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), c);
+    // Inserted behind the slot being visited: the pass goes on where it was and skips it,
+    // as it skipped the place the component would have had. Ahead of it: visited this pass.
+    if (visiting && at <= cursor) ++cursor;
+}
+
+void Engine::UpdateList::Remove(Component* c) {
+    auto it = std::find(items.begin(), items.end(), c);
+    if (it == items.end()) return;
+    if (visiting) {
+        *it = nullptr;  // compacted once the pass is over
+        holes = true;
+    } else {
+        items.erase(it);
+    }
+}
+
+void Engine::RefreshUpdates(Component& c) {
+    const bool runs = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
+    if (c.wantsUpdate_ && runs != c.inUpdates_) {
+        c.inUpdates_ = runs;
+        runs ? updates_.Insert(&c) : updates_.Remove(&c);
+    }
+    if (c.wantsLateUpdate_ && runs != c.inLateUpdates_) {
+        c.inLateUpdates_ = runs;
+        runs ? lateUpdates_.Insert(&c) : lateUpdates_.Remove(&c);
+    }
 }
 
 void Engine::RunStarts() {
@@ -248,24 +286,30 @@ void Engine::RunStarts() {
     for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
         std::vector<Component*> list = std::move(pendingStarts_);
         pendingStarts_.clear();
-        VisitInOrder(std::move(list), [](Component& c) {
+        VisitInOrder(std::move(list), [this](Component& c) {
             if (c.destroyed_ || c.started_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
             c.started_ = true;
             Guarded([&] { c.Start(); });
+            RefreshUpdates(c);
         });
     }
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updates_[i];
-        if (!c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-        if (late) {
-            if (c->wantsLateUpdate_) Guarded([&] { c->LateUpdate(); });
-        } else if (c->wantsUpdate_) {
+    UpdateList& list = late ? lateUpdates_ : updates_;
+    list.visiting = true;
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Component* c = list.items[list.cursor];
+        if (!c) continue;
+        if (late)
+            Guarded([&] { c->LateUpdate(); });
+        else
             Guarded([&] { c->Update(); });
-        }
+    }
+    list.visiting = false;
+    if (list.holes) {
+        std::erase(list.items, nullptr);
+        list.holes = false;
     }
 }
 
@@ -336,8 +380,7 @@ void Engine::DestroyComponentNow(Component& c) {
     scheduler_->StopAll(c);
     scheduler_->Collect();
     auto drop = [&](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
-    drop(updates_);
-    drop(pendingUpdates_);
+    RefreshUpdates(c);
     drop(pendingStarts_);
     drop(deferredAwake_);
     auto& list = c.owner_->components_;
@@ -359,6 +402,7 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->destroyed_ = true;
             o->InvalidateLookups();
+            RefreshUpdates(*c);
         }
     }
     // Sequences of the dying components stop and their frames go before any host is freed.
@@ -366,8 +410,6 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
         for (auto& c : o->components_) scheduler_->StopAll(*c);
     scheduler_->Collect();
     auto dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(updates_, dead);
-    std::erase_if(pendingUpdates_, dead);
     std::erase_if(pendingStarts_, dead);
     std::erase_if(deferredAwake_, dead);
     for (SceneObject* o : all) {
@@ -383,6 +425,8 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
             RootRemoved(r);
         }
     }
+    if (std::any_of(all.begin(), all.end(), [](SceneObject* o) { return o->transform_.layoutQueued_; }))
+        std::erase_if(layoutQueue_, [](Transform* t) { return !t->gameObject().IsAlive(); });
     for (SceneObject* o : all) {
         o->transform_.children_.clear();
         objects_.erase(o);

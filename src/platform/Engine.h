@@ -57,6 +57,10 @@ public:
     void RootAdded(SceneObject* o, Scene* scene, int index = -1);
     void RootRemoved(SceneObject* o);
     std::vector<SceneObject*> AllRoots() const;
+    /// Queues a tree whose rectangles wait for the next layout pass of its root canvas.
+    void QueueLayout(Transform& t);
+    /// The queued trees (the root canvases' layout passes take theirs off).
+    std::vector<Transform*>& layoutQueue() { return layoutQueue_; }
 
     // Time state (read through engine::Time).
     double time = 0, unscaledTime = 0, levelLoadTime = 0;
@@ -77,10 +81,21 @@ private:
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
     void FreeSubtrees(const std::vector<SceneObject*>& roots);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
+    // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution
+    // order. A pass leaves null slots for those that drop out while it runs.
+    struct UpdateList {
+        std::vector<Component*> items;
+        std::size_t cursor = 0;  // the slot being visited while a pass runs
+        bool visiting = false;
+        bool holes = false;
+        void Insert(Component* c);
+        void Remove(Component* c);
+        static bool RunsBefore(const Component* a, const Component* b);
+    };
+    void RefreshUpdates(Component& c);
     void RunStarts();
     void RunUpdates(bool late);
     void RunDestroys();
-    void MergePending();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -88,15 +103,14 @@ private:
     Scene* active_ = nullptr;
     Scene* building_ = nullptr;
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> updates_;      // sorted by (order, id); null slots compacted at frame end
-    std::vector<Component*> pendingUpdates_;
+    UpdateList updates_, lateUpdates_;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> deferredAwake_;
     int deferDepth_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<Transform*> layoutQueue_;  // tops of trees whose rectangles wait for the canvas pass
     std::string pendingLoad_;
     std::shared_ptr<AsyncOperation> asyncLoad_;
-    bool updatesDirty_ = false;
 };
 
 }  // namespace engine

@@ -356,7 +356,9 @@ Quaternion operator*(const Quaternion& a, const Quaternion& b) {
 }
 
 Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    // v + 2w (u x v) + 2 u x (u x v), with u the vector part.
+    // v + 2w (u x v) + 2 u x (u x v), with u the vector part. Without a vector part that is v
+    // itself, the common case of the UI's unrotated rectangles.
+    if (q.x == 0 && q.y == 0 && q.z == 0) return v;
     Vector3 u{q.x, q.y, q.z};
     Vector3 t = Vector3::Cross(u, v) * 2.0f;
     return v + t * q.w + Vector3::Cross(u, t);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
+#include "platform/UI.h"
 
 namespace engine {
 
@@ -111,7 +112,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void Transform::LayoutMoved() { layout_->MarkDirty(); }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
@@ -174,6 +177,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
+    // The rectangles below now sit in another parent (and maybe another canvas).
+    if (layout_) layout_->MarkDirty();
+    e.QueueLayout(*this);
     owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy_ : true);
 }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class RectTransform;
 class Scene;
 class SceneObject;
 
@@ -44,7 +45,10 @@ public:
     /// Position relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
     /// Sets the position relative to the parent.
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (layout_ && !(p == localPosition_)) LayoutMoved();
+        localPosition_ = p;
+    }
     /// Rotation relative to the parent.
     Quaternion localRotation() const { return localRotation_; }
     /// Sets the rotation relative to the parent.
@@ -125,7 +129,12 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class RectTransform;
+    friend class Canvas;
+    void LayoutMoved();  // tells the rectangle on this object that it was moved
     SceneObject* owner_;
+    RectTransform* layout_ = nullptr;  // the rectangle laid out on this object, once laid
+    bool layoutQueued_ = false;        // waits in the engine's layout queue
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};

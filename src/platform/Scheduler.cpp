@@ -28,21 +28,46 @@ bool Sequence::MoveNext() {
     return !handle_.done();
 }
 
-std::shared_ptr<Sequence> Sequence::TakeNested() {
-    auto* nested = std::get_if<std::shared_ptr<Sequence>>(&handle_.promise().current);
+std::shared_ptr<Sequence> Sequence::promise_type::TakeNested() {
+    auto* nested = std::get_if<std::shared_ptr<Sequence>>(&current);
     if (!nested) return nullptr;
     auto out = std::move(*nested);
-    handle_.promise().current = std::monostate{};
+    current = std::monostate{};
     return out;
 }
+
+std::shared_ptr<Sequence> Sequence::TakeNested() { return handle_.promise().TakeNested(); }
 
 void Sequence::Reset() { throw std::logic_error("Resetting a step sequence is not supported"); }
 
 bool Coroutine::IsRunning() const { return id_ != 0 && Engine::Exists() && Engine::Current().scheduler().IsRunning(id_); }
 
 Scheduler::~Scheduler() {
-    for (auto& r : routines_) r->stack.clear();
+    for (auto& r : routines_) {
+        r->stack.clear();
+        r->top = nullptr;
+    }
 }
+
+[[gnu::always_inline]] inline void Scheduler::Queue::Push(Routine* r) {
+    if (!items.empty() && items.back()->id > r->id) sorted = false;
+    items.push_back(r);
+}
+
+namespace {
+// Min-heap order on (deadline, start order), for std::push_heap and std::pop_heap.
+// A function object rather than a function, so that the search algorithms inline it.
+struct EarlierDeadline {
+    template <class D>
+    bool operator()(const D& a, const D& b) const {
+        return a.until != b.until ? a.until < b.until : a.id < b.id;
+    }
+};
+template <class R>
+bool StartedEarlier(const R* a, const R* b) {
+    return a->id < b->id;
+}
+}  // namespace
 
 Coroutine Scheduler::Start(Component& host, Sequence seq) {
     if (!seq) return {};
@@ -51,11 +76,15 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     r->id = nextId_++;
     r->host = &host;
     r->stack.push_back(std::make_shared<Sequence>(std::move(seq)));
+    r->top = r->stack.back()->handle_;
     routines_.push_back(std::move(routine));
     byId_[r->id] = r;
     host.routines_++;
     const auto id = r->id;
-    if (!Step(*r)) Finish(*r);
+    if (Step(*r))
+        Enqueue(*r);
+    else
+        Finish(*r);
     return Coroutine(id);
 }
 
@@ -79,49 +108,51 @@ void Scheduler::StopAll(const Component& host) {
 
 bool Scheduler::IsRunning(std::uint64_t id) const { return byId_.count(id) != 0; }
 
-bool Scheduler::Step(Routine& r) {
+namespace {
+// Rare paths of a step, kept out of the loop that resumes every routine.
+[[gnu::noinline, gnu::cold]] void LogStepFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Step sequence failed: ") + e.what());
+    }
+}
+}  // namespace
+
+void Scheduler::PopTop(Routine& r) {
+    r.stack.pop_back();
+    r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
+}
+
+[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r) {
     r.running = true;
     bool waiting = false;
-    while (!r.stack.empty() && !r.stopped) {
-        std::shared_ptr<Sequence> top = r.stack.back();
-        bool goesOn = false;
-        try {
-            goesOn = top->MoveNext();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Step sequence failed: ") + e.what());
+    while (r.top && !r.stopped) {
+        const Sequence::Handle h = r.top;
+        if (h.done()) [[unlikely]] {
+            PopTop(r);
+            continue;
+        }
+        h.resume();
+        Sequence::promise_type& p = h.promise();
+        if (p.error) [[unlikely]] {
+            LogStepFailure(std::exchange(p.error, nullptr));
             break;
         }
         if (r.stopped) break;
-        if (!goesOn) {
-            r.stack.pop_back();  // the outer sequence resumes at once
+        if (h.done()) {
+            PopTop(r);  // the outer sequence resumes at once
             continue;
         }
-        const Wait& w = top->Current();
-        r.yieldFrame = Time::frameCount();
-        r.yieldStamp = ++stamp_;
-        if (std::holds_alternative<std::shared_ptr<Sequence>>(w)) {
-            auto nested = top->TakeNested();
-            if (nested && *nested) {
-                r.stack.push_back(std::move(nested));
-                continue;
-            }
+        r.yieldFrame = engine_.frameCount;
+        r.kind = p.kind;
+        if (p.kind == WaitKind::Nested) [[unlikely]] {
+            if (PushNested(r, p)) continue;
             r.kind = WaitKind::NextFrame;
-        } else if (std::holds_alternative<std::monostate>(w)) {
-            r.kind = WaitKind::NextFrame;
-        } else if (std::holds_alternative<WaitForEndOfFrame>(w)) {
-            r.kind = WaitKind::EndOfFrame;
-        } else if (auto* s = std::get_if<WaitForSeconds>(&w)) {
-            r.kind = WaitKind::Seconds;
-            r.until = Time::timeAsDouble() + s->seconds;
-        } else if (auto* rs = std::get_if<WaitForSecondsRealtime>(&w)) {
-            r.kind = WaitKind::Realtime;
-            r.until = Time::unscaledTimeAsDouble() + rs->seconds;
-        } else if (std::holds_alternative<WaitUntil>(w)) {
-            r.kind = WaitKind::Until;
-        } else if (std::holds_alternative<WaitWhile>(w)) {
-            r.kind = WaitKind::While;
-        } else {
-            r.kind = WaitKind::Load;
+        } else if (p.kind == WaitKind::Seconds) {
+            r.until = engine_.time + p.seconds;
+        } else if (p.kind == WaitKind::Realtime) {
+            r.until = engine_.unscaledTime + p.seconds;
         }
         waiting = true;
         break;
@@ -130,59 +161,144 @@ bool Scheduler::Step(Routine& r) {
     return waiting && !r.stopped;
 }
 
-bool Scheduler::Ready(const Routine& r, int frame, double time, double unscaledTime) const {
-    if (r.yieldFrame >= frame) return false;
-    const Wait& w = r.stack.back()->Current();
-    switch (r.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time + TIME_TOLERANCE >= r.until;
-        case WaitKind::Realtime: return unscaledTime + TIME_TOLERANCE >= r.until;
-        case WaitKind::Until: {
+bool Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
+    auto nested = p.TakeNested();
+    if (!nested || !*nested) return false;
+    r.stack.push_back(std::move(nested));
+    r.top = r.stack.back()->handle_;
+    return true;
+}
+
+bool Scheduler::ConditionHolds(Routine& r) {
+    try {
+        const Wait& w = r.top.promise().current;
+        if (r.kind == WaitKind::Until) {
             auto& p = std::get<WaitUntil>(w).predicate;
             return !p || p();
         }
-        case WaitKind::While: {
+        if (r.kind == WaitKind::While) {
             auto& p = std::get<WaitWhile>(w).predicate;
             return !p || !p();
         }
-        case WaitKind::Load: {
-            auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
-            return !op || op->isDone();
-        }
-        default: return false;
+        auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
+        return !op || op->isDone();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
+        Finish(r);
+        return false;
     }
+}
+
+[[gnu::always_inline]] inline void Scheduler::Enqueue(Routine& r) {
+    switch (r.kind) {
+        case WaitKind::NextFrame: nextFrame_.Push(&r); break;
+        case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;
+        case WaitKind::Seconds:
+            PushDeadline(seconds_, {r.until, r.id, &r});
+            break;
+        case WaitKind::Realtime:
+            PushDeadline(realtime_, {r.until, r.id, &r});
+            break;
+        default: polled_.Push(&r); break;
+    }
+}
+
+void Scheduler::Take(Queue& q) {
+    if (q.items.empty()) return;
+    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier<Routine>);
+    q.sorted = true;
+    const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
+    batch_.insert(batch_.end(), q.items.begin(), q.items.end());
+    q.items.clear();
+    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+}
+
+void Scheduler::PushDeadline(std::deque<Deadline>& queue, Deadline d) {
+    if (queue.empty() || !EarlierDeadline{}(d, queue.back()))
+        queue.push_back(d);
+    else
+        queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
+}
+
+void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
+    const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
+    while (!queue.empty() && now + TIME_TOLERANCE >= queue.front().until) {
+        batch_.push_back(queue.front().routine);
+        queue.pop_front();
+    }
+    if (batch_.begin() + mid == batch_.end()) return;
+    std::sort(batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+}
+
+void Scheduler::Prefetch(std::size_t i) const {
+    // A phase walks routines and coroutine frames scattered over the heap; asking for the ones
+    // a few steps ahead overlaps their cache misses with the steps running now.
+    constexpr std::size_t ROUTINE_AHEAD = 8, FRAME_AHEAD = 4;
+    if (i + ROUTINE_AHEAD < batch_.size()) __builtin_prefetch(batch_[i + ROUTINE_AHEAD]);
+    if (i + FRAME_AHEAD < batch_.size())
+        if (const Routine* ahead = batch_[i + FRAME_AHEAD]; ahead->top) __builtin_prefetch(ahead->top.address());
 }
 
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
-    const std::size_t count = routines_.size();  // sequences started during this phase wait
-    for (std::size_t i = 0; i < count; ++i) {
-        Routine* r = routines_[i].get();
-        if (r->stopped || r->running || r->kind == WaitKind::EndOfFrame || r->kind == WaitKind::None) continue;
-        bool ready = false;
-        try {
-            ready = Ready(*r, frame, time, unscaledTime);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
-            Finish(*r);
+    // Everything that may be due this frame, in start order; routines not yet due stay filed.
+    // A routine that waited only since this frame (or starts during the phase) waits on.
+    batch_.clear();
+    Take(nextFrame_);
+    TakeDue(seconds_, time);
+    TakeDue(realtime_, unscaledTime);
+    Take(polled_);
+    if (batch_.empty()) return;
+    inPhase_ = true;
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+        Routine* r = batch_[i];
+        Prefetch(i);
+        if (r->stopped) continue;  // freed by Collect
+        if (r->yieldFrame >= frame) {
+            Enqueue(*r);
             continue;
         }
-        if (ready && !r->stopped && !Step(*r)) Finish(*r);
+        const bool polled = r->kind == WaitKind::Until || r->kind == WaitKind::While || r->kind == WaitKind::Load;
+        const bool ready = !polled || ConditionHolds(*r);
+        if (r->stopped) continue;
+        if (!ready)
+            Enqueue(*r);
+        else if (Step(*r))
+            Enqueue(*r);
+        else
+            Finish(*r);
     }
+    batch_.clear();
+    inPhase_ = false;
 }
 
 void Scheduler::ResumeEndOfFramePhase() {
-    const std::uint64_t phaseStart = stamp_;
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Routine* r = routines_[i].get();
-        if (r->stopped || r->running || r->kind != WaitKind::EndOfFrame || r->yieldStamp > phaseStart) continue;
-        if (!Step(*r)) Finish(*r);
+    if (endOfFrame_.items.empty()) return;  // nothing waits for the end of this frame
+    // Routines that wait for the end of a frame during this phase wait for the next one.
+    batch_.clear();
+    Take(endOfFrame_);
+    inPhase_ = true;
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+        Routine* r = batch_[i];
+        Prefetch(i);
+        if (r->stopped) continue;
+        if (Step(*r))
+            Enqueue(*r);
+        else
+            Finish(*r);
     }
+    batch_.clear();
+    inPhase_ = false;
 }
 
 void Scheduler::Collect() {
-    if (!dirty_) return;
+    if (!dirty_ || inPhase_) return;
     dirty_ = false;
+    auto stopped = [](const Routine* r) { return r->stopped; };
+    for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) std::erase_if(q->items, stopped);
+    for (auto* queue : {&seconds_, &realtime_}) {
+        std::erase_if(*queue, [](const Deadline& d) { return d.routine->stopped; });
+    }
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.
     std::vector<std::unique_ptr<Routine>> dead;

@@ -2,6 +2,7 @@
 // The step-sequence scheduler of one engine (internal; game code uses Component::StartCoroutine).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,10 +12,14 @@
 namespace engine {
 
 class Component;
+class Engine;
 
-/// Runs step sequences on host components, resuming each when its wait is over.
+/// Runs step sequences on host components, resuming each when its wait is over. Each waiting
+/// sequence is filed under its wait kind, so a phase visits only what may be due.
 class Scheduler {
 public:
+    /// A scheduler reading the frame count and clocks of `engine`.
+    explicit Scheduler(const Engine& engine) : engine_(engine) {}
     ~Scheduler();
     /// Starts `seq` on `host`, running its first step now; returns its handle.
     Coroutine Start(Component& host, Sequence seq);
@@ -34,28 +39,59 @@ public:
     std::size_t RunningCount() const { return byId_.size(); }
 
 private:
-    enum class WaitKind { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Load, None };
     struct Routine {
+        // What a phase reads first, together at the front.
+        Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
         std::uint64_t id = 0;
-        Component* host = nullptr;
-        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
-        WaitKind kind = WaitKind::None;
-        double until = 0;
+        double until = 0;  // deadline of a seconds wait
         int yieldFrame = 0;
-        std::uint64_t yieldStamp = 0;
+        WaitKind kind = WaitKind::NextFrame;
         bool stopped = false;
         bool running = false;
+        Component* host = nullptr;
+        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+    };
+    // A seconds wait in a deadline-ordered queue; the keys sit in the entry so that ordering
+    // touches no routine.
+    struct Deadline {
+        double until;
+        std::uint64_t id;
+        Routine* routine;
+    };
+    // Routines in start order; appends out of order are sorted before the next visit.
+    struct Queue {
+        std::vector<Routine*> items;
+        bool sorted = true;
+        void Push(Routine* r);
     };
     // Steps a routine until it waits or ends; false when it ended (or was stopped).
     bool Step(Routine& r);
+    void PopTop(Routine& r);
+    // Runs a nested sequence handed back by a step on top of the stack; false when empty.
+    bool PushNested(Routine& r, Sequence::promise_type& p);
+    // Tests a condition or load wait; a condition that throws is logged and stops the routine.
+    bool ConditionHolds(Routine& r);
     void Finish(Routine& r);
-    bool Ready(const Routine& r, int frame, double time, double unscaledTime) const;
+    // Files a waiting routine under its wait kind.
+    void Enqueue(Routine& r);
+    // Moves a queue's routines, or a heap's due ones, into the phase's batch in start order.
+    void Take(Queue& q);
+    void TakeDue(std::deque<Deadline>& queue, double now);
+    static void PushDeadline(std::deque<Deadline>& queue, Deadline d);
+    // Asks the cache for the routine and frame that the batch reaches a few steps after `i`.
+    void Prefetch(std::size_t i) const;
 
+    const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
     std::unordered_map<std::uint64_t, Routine*> byId_;
+    Queue nextFrame_, polled_, endOfFrame_;            // polled: conditions and loads
+    // By (deadline, start order). Waits of one length arrive in deadline order and are appended;
+    // only a shorter wait than those already queued is inserted inside.
+    std::deque<Deadline> seconds_, realtime_;
+    std::vector<Routine*> batch_;                       // the routines one phase visits
     std::uint64_t nextId_ = 1;
-    std::uint64_t stamp_ = 0;
     bool dirty_ = false;
+    bool inPhase_ = false;
 };
 
 }  // namespace engine

@@ -60,12 +60,17 @@ struct WaitWhile {
 using Wait = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime,
                           WaitUntil, WaitWhile, std::shared_ptr<Sequence>, std::shared_ptr<AsyncOperation>>;
 
+/// What kind of wait a step handed back; the scheduler files the sequence under it.
+enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Nested, Load };
+
 /// A resumable routine. Move-only; owns its coroutine frame.
 class Sequence {
 public:
     struct promise_type {
         Wait current;
         std::exception_ptr error;
+        WaitKind kind = WaitKind::NextFrame;
+        float seconds = 0;  // the length of a seconds wait
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -73,17 +78,33 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
         void return_void() {}
 
-        std::suspend_always yield_value(std::nullptr_t) { current = std::monostate{}; return {}; }
-        std::suspend_always yield_value(WaitForEndOfFrame w) { current = w; return {}; }
-        std::suspend_always yield_value(WaitForSeconds w) { current = w; return {}; }
-        std::suspend_always yield_value(WaitForSecondsRealtime w) { current = w; return {}; }
-        std::suspend_always yield_value(WaitUntil w) { current = std::move(w); return {}; }
-        std::suspend_always yield_value(WaitWhile w) { current = std::move(w); return {}; }
+        std::suspend_always yield_value(std::nullptr_t) { return Set(WaitKind::NextFrame, std::monostate{}); }
+        std::suspend_always yield_value(WaitForEndOfFrame w) { return Set(WaitKind::EndOfFrame, w); }
+        std::suspend_always yield_value(WaitForSeconds w) {
+            seconds = w.seconds;
+            return Set(WaitKind::Seconds, w);
+        }
+        std::suspend_always yield_value(WaitForSecondsRealtime w) {
+            seconds = w.seconds;
+            return Set(WaitKind::Realtime, w);
+        }
+        std::suspend_always yield_value(WaitUntil w) { return Set(WaitKind::Until, std::move(w)); }
+        std::suspend_always yield_value(WaitWhile w) { return Set(WaitKind::While, std::move(w)); }
         std::suspend_always yield_value(Sequence&& nested) {
-            current = std::make_shared<Sequence>(std::move(nested));
+            return Set(WaitKind::Nested, std::make_shared<Sequence>(std::move(nested)));
+        }
+        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> op) { return Set(WaitKind::Load, std::move(op)); }
+
+        /// Takes the nested sequence out of the current wait (the scheduler runs it).
+        std::shared_ptr<Sequence> TakeNested();
+
+    private:
+        template <class W>
+        std::suspend_always Set(WaitKind k, W&& w) {
+            kind = k;
+            current = std::forward<W>(w);
             return {};
         }
-        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> op) { current = std::move(op); return {}; }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -113,6 +134,7 @@ public:
     [[noreturn]] void Reset();
 
 private:
+    friend class Scheduler;
     explicit Sequence(Handle h) : handle_(h) {}
     void Destroy() {
         if (handle_) {

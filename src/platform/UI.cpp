@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
@@ -30,41 +31,81 @@ Rect Bounds2D(const std::array<Vector3, 4>& corners) {
 
 // ---------------------------------------------------------------- rect transform
 
-Rect RectTransform::rect() const {
-    if (Canvas* c = ScreenRootCanvasOn(gameObject())) {
-        const Vector2 size = ScreenSize() / c->scaleFactor();
-        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+LayoutVector2& LayoutVector2::operator=(Vector2 value) {
+    if (!(value == value_)) {
+        value_ = value;
+        owner_->MarkDirty();
     }
-    const Vector2 parent = ParentSize();
-    const float w = parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x;
-    const float h = parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y;
-    return {-pivot.x * w, -pivot.y * h, w, h};
+    return *this;
 }
 
-Vector2 RectTransform::ParentSize() const {
+RectTransform::~RectTransform() {
+    if (transform().layout_ == this) transform().layout_ = nullptr;
+}
+
+void RectTransform::Awake() { MarkDirty(); }
+
+void RectTransform::MarkDirty() {
+    Transform& t = transform();
+    const bool known = t.layout_ == this;
+    t.layout_ = this;
+    if (dirty_ && known) return;  // everything below is marked already, and queued through an ancestor
+    Engine::Current().QueueLayout(t);
+    if (dirty_) return;  // never laid out: nothing below was laid out through it
+    // Each marked rectangle's children are marked too, so a clean one is valid as it stands.
+    static std::vector<Transform*> pending;
+    pending.assign(t.children().begin(), t.children().end());
+    dirty_ = true;
+    while (!pending.empty()) {
+        Transform* c = pending.back();
+        pending.pop_back();
+        if (RectTransform* rt = c->layout_) {
+            if (rt->dirty_) continue;
+            rt->dirty_ = true;
+        }
+        pending.insert(pending.end(), c->children().begin(), c->children().end());
+    }
+}
+
+const RectTransform* RectTransform::ParentRect() const {
     const Transform* p = transform().parent();
-    const RectTransform* prt = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
-    if (!prt) return {0, 0};
-    const Rect r = prt->rect();
-    return {r.width, r.height};
+    if (!p) return nullptr;
+    return p->layout_ ? p->layout_ : p->gameObject().GetComponent<RectTransform>();
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Transform* p = transform().parent();
-    const RectTransform* prt = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
-    if (!prt) return {0, 0};
-    const Rect r = prt->rect();
-    return {r.x + r.width * Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x),
-            r.y + r.height * Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y)};
+void RectTransform::Relayout() const {
+    // The chain of rectangles up to the top one; a screen-space root is checked against the
+    // screen first, since a new screen size or scaler marks nothing by itself.
+    static std::vector<const RectTransform*> chain;
+    chain.clear();
+    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
+    if (Canvas* c = ScreenRootCanvasOn(chain.back()->gameObject()); c && c->RootPlacementStale())
+        const_cast<RectTransform*>(chain.back())->MarkDirty();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->dirty_) (*it)->Lay();
 }
 
-void RectTransform::SyncLayout() const {
+void RectTransform::Lay() const {
+    ++layoutCount_;
+    Transform& t = transform();
+    t.layout_ = const_cast<RectTransform*>(this);
     if (Canvas* c = ScreenRootCanvasOn(gameObject())) {
         c->PlaceRoot();
+        const Vector2 size = sizeDelta;
+        rect_ = {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+        dirty_ = false;
         return;
     }
-    const Vector2 ref = AnchorReference();
-    Vector3 local = transform().localPosition();
+    const RectTransform* parent = ParentRect();
+    const Rect pr = parent ? parent->rect_ : Rect{};
+    const Vector2 lo = anchorMin, hi = anchorMax, piv = pivot, size = sizeDelta;
+    const float w = pr.width * (hi.x - lo.x) + size.x;
+    const float h = pr.height * (hi.y - lo.y) + size.y;
+    rect_ = {-piv.x * w, -piv.y * h, w, h};
+    const Vector2 ref = parent ? Vector2{pr.x + pr.width * Mathf::LerpUnclamped(lo.x, hi.x, piv.x),
+                                         pr.y + pr.height * Mathf::LerpUnclamped(lo.y, hi.y, piv.y)}
+                               : Vector2{0, 0};
+    Vector3 local = t.localPosition();
     if (!initialised_) {
         anchored_ = {local.x - ref.x, local.y - ref.y};
         lastLocal_ = local;
@@ -74,29 +115,38 @@ void RectTransform::SyncLayout() const {
         anchored_ = {local.x - ref.x, local.y - ref.y};
     }
     const Vector3 want{ref.x + anchored_.x, ref.y + anchored_.y, local.z};
-    if (!(want == local)) transform().SetLocalPosition(want);
+    if (!(want == local)) t.localPosition_ = want;  // written by the layout itself: no new mark
     lastLocal_ = want;
+    dirty_ = false;
 }
 
-void RectTransform::SyncAncestors() const {
-    std::vector<const RectTransform*> chain;
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (const RectTransform* rt = t->gameObject().GetComponent<RectTransform>()) chain.push_back(rt);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncLayout();
+Rect RectTransform::rect() const {
+    if (dirty_) Relayout();
+    return rect_;
+}
+
+Vector2 RectTransform::ParentSize() const {
+    const RectTransform* prt = ParentRect();
+    if (!prt) return {0, 0};
+    const Rect r = prt->rect();
+    return {r.width, r.height};
+}
+
+void RectTransform::SyncLayout() const {
+    if (dirty_) Relayout();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    SyncAncestors();
-    SyncLayout();
+    if (dirty_) Relayout();
     return anchored_;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
-    SyncAncestors();
-    SyncLayout();
+    if (dirty_) Relayout();
     anchored_ = position;
+    MarkDirty();
     lastLocal_ = transform().localPosition();  // the value set wins over the Transform
-    SyncLayout();
+    Relayout();
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
@@ -114,12 +164,12 @@ void RectTransform::SetAnchoredPosition3D(Vector3 position) {
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta, pivot); }
 Vector2 RectTransform::offsetMax() const {
-    return anchoredPosition() + Vector2::Scale(sizeDelta, Vector2::one() - pivot);
+    return anchoredPosition() + Vector2::Scale(sizeDelta, Vector2::one() - pivot.value());
 }
 void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 d = offset - offsetMin();
     sizeDelta -= d;
-    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(d, Vector2::one() - pivot));
+    SetAnchoredPosition(anchoredPosition() + Vector2::Scale(d, Vector2::one() - pivot.value()));
 }
 void RectTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 d = offset - offsetMax();
@@ -130,12 +180,12 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     const Vector2 parent = ParentSize();
-    sizeDelta[i] = size - parent[i] * (anchorMax[i] - anchorMin[i]);
+    Vector2 delta = sizeDelta;
+    delta[i] = size - parent[i] * (anchorMax[i] - anchorMin[i]);
+    sizeDelta = delta;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    SyncAncestors();
-    SyncLayout();
     const Rect r = rect();
     const Transform& t = transform();
     return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
@@ -203,16 +253,71 @@ void Canvas::PlaceRoot() const {
     }
 }
 
-namespace {
-void LayoutTree(SceneObject& root) {
-    // Parents come before their children, so each child sees its parent's final rectangle.
-    for (RectTransform* rt : root.GetComponentsInChildren<RectTransform>(true)) rt->SyncLayout();
+bool Canvas::RootPlacementStale() const {
+    const float s = scaleFactor();
+    const Vector2 screen = ScreenSize();
+    const Transform& t = transform();
+    if (!(t.position() == Vector3{screen.x * 0.5f, screen.y * 0.5f, 0}) || !(t.rotation() == Quaternion::identity()) ||
+        !(t.localScale() == Vector3{s, s, s}))
+        return true;
+    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    return rt && !(rt->sizeDelta == screen / s && rt->anchorMin == Vector2{0, 0} && rt->anchorMax == Vector2{0, 0} &&
+                   rt->pivot == Vector2{0.5f, 0.5f});
 }
+
+namespace {
+// The top-most canvas at or above a transform; null when none.
+Canvas* RootCanvasAbove(const Transform& from) {
+    Canvas* top = nullptr;
+    for (const Transform* t = &from; t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
+    return top;
+}
+
 }  // namespace
+
+void RectTransform::LayOutTree(Transform& top) {
+    // The top is laid out with whatever above it is marked; below it, parents come first.
+    static std::vector<Transform*> pending;
+    pending.clear();
+    if (RectTransform* rt = top.gameObject().GetComponent<RectTransform>()) rt->SyncLayout();
+    pending.insert(pending.end(), top.children().rbegin(), top.children().rend());
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        RectTransform* rt = t->layout_ ? t->layout_ : t->gameObject().GetComponent<RectTransform>();
+        if (rt && rt->dirty_) rt->Lay();
+        pending.insert(pending.end(), t->children().rbegin(), t->children().rend());
+    }
+}
+
+void Canvas::LayOutQueued() {
+    if (renderMode != RenderMode::WorldSpace && RootPlacementStale()) {
+        if (RectTransform* rt = GetComponent<RectTransform>())
+            rt->MarkDirty();
+        else
+            PlaceRoot();
+    }
+    auto& queue = Engine::Current().layoutQueue();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        Transform* t = queue[i];
+        Canvas* owner = RootCanvasAbove(*t);
+        if (owner && owner != this) {
+            queue[kept++] = t;  // another canvas's pass lays it out
+            continue;
+        }
+        // Off the queue before the walk, so what the walk marks queues afresh. A tree under no
+        // canvas is laid out when read.
+        t->layoutQueued_ = false;
+        if (owner) RectTransform::LayOutTree(*t);
+    }
+    queue.resize(kept);
+}
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) LayoutTree(c->gameObject());
+        if (c->isRootCanvas()) c->LayOutQueued();
 }
 
 void Canvas::OnEnable() {
@@ -220,7 +325,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) LayoutTree(gameObject());
+    if (isRootCanvas()) LayOutQueued();
 }
 
 float CanvasScaler::ComputeScaleFactor() const {
@@ -391,6 +496,30 @@ std::vector<RaycastResult> GraphicRaycaster::Raycast(Vector2 screenPoint) const 
     return out;
 }
 
+namespace {
+// The enabled raycasters on active objects, in the order they were enabled.
+std::vector<GraphicRaycaster*>& Raycasters() {
+    static std::vector<GraphicRaycaster*> list;
+    return list;
+}
+
+// Where an object lies in the loaded scenes' depth-first order: the root's place among all
+// roots, then the sibling index at each level down.
+std::vector<int> HierarchyPath(const SceneObject& o) {
+    std::vector<int> path;
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
+    const auto roots = AllRootObjects();
+    path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), &t->gameObject()) - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+}  // namespace
+
+void GraphicRaycaster::OnEnable() { Raycasters().push_back(this); }
+
+void GraphicRaycaster::OnDisable() { std::erase(Raycasters(), this); }
+
 // ---------------------------------------------------------------- event system
 
 namespace {
@@ -423,7 +552,27 @@ void EventSystem::OnDisable() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (const GraphicRaycaster* raycaster : FindObjectsOfType<GraphicRaycaster>()) raycaster->Raycast(eventData, results);
+    // Hits that tie in the sort keep the raycasters' hierarchy order; finding it costs a walk up
+    // the tree, so it is done only when more than one raycaster hits.
+    std::vector<std::pair<const GraphicRaycaster*, std::size_t>> hitRanges;
+    for (const GraphicRaycaster* raycaster : Raycasters()) {
+        const std::size_t before = results.size();
+        raycaster->Raycast(eventData, results);
+        if (results.size() > before) hitRanges.emplace_back(raycaster, results.size() - before);
+    }
+    if (hitRanges.size() > 1) {
+        std::vector<std::pair<std::vector<int>, std::vector<RaycastResult>>> byPlace;
+        std::size_t at = 0;
+        for (auto& [raycaster, count] : hitRanges) {
+            byPlace.emplace_back(HierarchyPath(raycaster->gameObject()),
+                                 std::vector<RaycastResult>(results.begin() + static_cast<std::ptrdiff_t>(at),
+                                                            results.begin() + static_cast<std::ptrdiff_t>(at + count)));
+            at += count;
+        }
+        std::stable_sort(byPlace.begin(), byPlace.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        results.clear();
+        for (auto& [place, hits] : byPlace) results.insert(results.end(), hits.begin(), hits.end());
+    }
     SortTopMostFirst(results);
 }
 

@@ -6,9 +6,13 @@
 // Layout. A RectTransform keeps the anchored position and writes the matching local position
 // into its object's Transform, so the Transform tree (parents, scale, rotation) places every
 // element. A root canvas in a screen-space mode sits at the screen centre scaled by its scale
-// factor, so world coordinates under it are screen pixels. Moving a UI object through its
-// Transform is picked up as a new anchored position at the next layout read; the whole tree is
-// laid out again in every canvas's LateUpdate (or Canvas::ForceUpdateCanvases()).
+// factor, so world coordinates under it are screen pixels. Rectangles are laid out only when
+// something they depend on changed: assigning anchors, pivot or size, setting the anchored
+// position, moving the Transform or reparenting marks the rectangle and everything below it;
+// each root canvas's LateUpdate (or Canvas::ForceUpdateCanvases()) lays out the marked trees
+// top-down, and reading a marked rectangle lays it out at once. Moving a UI object through its
+// Transform is picked up as a new anchored position. A new screen size or scaler setting
+// reaches the rectangles at the next layout pass, or when a marked rectangle is read.
 
 #include <array>
 #include <memory>
@@ -26,16 +30,62 @@ class Camera;
 class Canvas;
 class Material;
 
+class RectTransform;
+
+/// A Vector2 setting of a RectTransform: reads as a Vector2; assigning a new value marks the
+/// rectangle for layout. Components read through x and y; assign the whole value to change it.
+class LayoutVector2 {
+public:
+    /// A setting of `owner` with a starting value.
+    LayoutVector2(RectTransform& owner, Vector2 value) : owner_(&owner), value_(value) {}
+    LayoutVector2(const LayoutVector2&) = delete;
+    /// Copies the other setting's value (not its owner).
+    LayoutVector2& operator=(const LayoutVector2& other) { return *this = other.value_; }
+    /// Sets the value; a change marks the rectangle for layout.
+    LayoutVector2& operator=(Vector2 value);
+    /// Adds to the value.
+    LayoutVector2& operator+=(Vector2 d) { return *this = value_ + d; }
+    /// Subtracts from the value.
+    LayoutVector2& operator-=(Vector2 d) { return *this = value_ - d; }
+    /// The value.
+    operator const Vector2&() const { return value_; }
+    /// The value (for calls that take no conversion).
+    const Vector2& value() const { return value_; }
+    /// A component by index: 0 is x, 1 is y.
+    float operator[](int i) const { return value_[i]; }
+    /// Sum with a vector.
+    friend Vector2 operator+(const LayoutVector2& a, Vector2 b) { return a.value_ + b; }
+    /// Difference with a vector.
+    friend Vector2 operator-(const LayoutVector2& a, Vector2 b) { return a.value_ - b; }
+    /// Scaled copy.
+    friend Vector2 operator*(const LayoutVector2& a, float s) { return a.value_ * s; }
+    /// Divided copy.
+    friend Vector2 operator/(const LayoutVector2& a, float s) { return a.value_ / s; }
+    /// Equality with a vector.
+    friend bool operator==(const LayoutVector2& a, Vector2 b) { return a.value_ == b; }
+
+private:
+    RectTransform* owner_;
+    Vector2 value_;
+
+public:
+    const float& x = value_.x;  ///< The x component (read-only).
+    const float& y = value_.y;  ///< The y component (read-only).
+};
+
 /// A UI rectangle: anchors in the parent rectangle, a pivot, an anchored position and a size.
 class RectTransform : public Component {
 public:
     /// An axis of the rectangle.
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    Vector2 anchorMin{0.5f, 0.5f};  ///< Lower-left anchor as a fraction of the parent rectangle.
-    Vector2 anchorMax{0.5f, 0.5f};  ///< Upper-right anchor as a fraction of the parent rectangle.
-    Vector2 pivot{0.5f, 0.5f};      ///< The point the rectangle is placed, scaled and rotated about.
-    Vector2 sizeDelta{100, 100};    ///< Size added to the distance between the anchors.
+    RectTransform() = default;
+    ~RectTransform() override;
+
+    LayoutVector2 anchorMin{*this, {0.5f, 0.5f}};  ///< Lower-left anchor as a fraction of the parent rectangle.
+    LayoutVector2 anchorMax{*this, {0.5f, 0.5f}};  ///< Upper-right anchor as a fraction of the parent rectangle.
+    LayoutVector2 pivot{*this, {0.5f, 0.5f}};      ///< The point the rectangle is placed, scaled and rotated about.
+    LayoutVector2 sizeDelta{*this, {100, 100}};    ///< Size added to the distance between the anchors.
 
     /// Position of the pivot relative to the anchors' reference point.
     Vector2 anchoredPosition() const;
@@ -56,7 +106,7 @@ public:
     /// Gives the rectangle a size along one axis, keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    /// The rectangle in its own local space (relative to the pivot).
+    /// The rectangle in its own local space (relative to the pivot), from the last layout.
     Rect rect() const;
     /// The four corners in world space: lower-left, upper-left, upper-right, lower-right.
     std::array<Vector3, 4> GetWorldCorners() const;
@@ -68,16 +118,34 @@ public:
     /// True when a screen point lies inside the screen rectangle.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
 
-    /// Writes the local position from the anchored position (engine and canvas use).
+    /// Lays the rectangle out now when it is marked (engine and canvas use).
     void SyncLayout() const;
+    /// How many times this rectangle has been laid out (for tests and profiling).
+    int layoutCount() const { return layoutCount_; }
+    /// Queues the new rectangle for its first layout (engine callback).
+    void Awake() override;
 
 private:
+    friend class LayoutVector2;
+    friend class Transform;
+    friend class Canvas;
+    // Marks this rectangle and every rectangle below it for layout.
+    void MarkDirty();
+    // The rectangle of the parent object; null when it has none.
+    const RectTransform* ParentRect() const;
+    // Lays out the marked rectangles from the top-most marked one above down to this one.
+    void Relayout() const;
+    // Lays out this rectangle from its parent's (already laid out) rectangle.
+    void Lay() const;
+    // Lays out the marked rectangles of a tree, parents before children.
+    static void LayOutTree(Transform& top);
     Vector2 ParentSize() const;
-    Vector2 AnchorReference() const;
-    void SyncAncestors() const;
+    mutable Rect rect_{};
     mutable Vector2 anchored_{0, 0};
     mutable Vector3 lastLocal_{0, 0, 0};
     mutable bool initialised_ = false;
+    mutable bool dirty_ = true;
+    mutable int layoutCount_ = 0;
 };
 
 /// How a canvas is placed.
@@ -110,6 +178,10 @@ public:
 private:
     friend class RectTransform;
     void PlaceRoot() const;
+    // True when a screen-space root no longer sits as the screen and its scaler ask.
+    bool RootPlacementStale() const;
+    // Lays out the queued trees under this root canvas.
+    void LayOutQueued();
 };
 
 /// Scales a root canvas so the UI keeps its proportions on any screen.
@@ -305,6 +377,10 @@ public:
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) const;
     /// The hits at a screen point, top-most first.
     std::vector<RaycastResult> Raycast(Vector2 screenPoint) const;
+    /// Joins the raycasters the event systems cast (engine callback).
+    void OnEnable() override;
+    /// Leaves the raycasters the event systems cast (engine callback).
+    void OnDisable() override;
 };
 
 /// Turns pointer input into clicks on the top-most control and answers what the pointer is over.

@@ -1,0 +1,81 @@
+// Waiting sequences are filed by wait kind; whatever comes due in one frame still resumes in
+// start order, and what one resume does is seen by the sequences after it in that frame.
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {};
+
+class SchedulerOrderTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        host = Make("host")->AddComponent<Host>();
+    }
+    Host* host = nullptr;
+    std::vector<std::string> log;
+    bool flag = false;
+};
+
+Sequence Note(std::vector<std::string>& log, std::string tag, Wait wait) {
+    if (auto* s = std::get_if<WaitForSeconds>(&wait)) co_yield *s;
+    else if (auto* r = std::get_if<WaitForSecondsRealtime>(&wait)) co_yield *r;
+    else if (auto* u = std::get_if<WaitUntil>(&wait)) co_yield std::move(*u);
+    else co_yield nullptr;
+    log.push_back(tag + "@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(SchedulerOrderTest, SequencesDueInOneFrameResumeInStartOrderWhateverTheyWaitFor) {
+    // Each comes due in frame 2; they were started in this order.
+    host->StartCoroutine(Note(log, "seconds", WaitForSeconds{1.5f / 120}));
+    host->StartCoroutine(Note(log, "until", WaitUntil{[this] { return Time::frameCount() >= 2; }}));
+    Tick();
+    host->StartCoroutine(Note(log, "next", std::monostate{}));
+    host->StartCoroutine(Note(log, "realtime", WaitForSecondsRealtime{0.5f / 120}));
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"seconds@2", "until@2", "next@2", "realtime@2"}));
+}
+
+TEST_F(SchedulerOrderTest, AShorterWaitStartedLaterComesDueFirst) {
+    host->StartCoroutine(Note(log, "long", WaitForSeconds{0.5f}));
+    host->StartCoroutine(Note(log, "short", WaitForSeconds{0.25f}));
+    host->StartCoroutine(Note(log, "same", WaitForSeconds{0.25f}));
+    Tick(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"short@30", "same@30", "long@60"}));
+}
+
+Sequence SetNextFrame(bool& flag) {
+    co_yield nullptr;
+    flag = true;
+}
+
+TEST_F(SchedulerOrderTest, AResumeIsSeenByTheSequencesAfterItInTheSameFrame) {
+    host->StartCoroutine(SetNextFrame(flag));
+    host->StartCoroutine(Note(log, "condition", WaitUntil{[this] { return flag; }}));
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"condition@1"}));
+}
+
+Sequence StopOther(Host& host, Coroutine& other) {
+    co_yield nullptr;
+    host.StopCoroutine(other);
+}
+
+TEST_F(SchedulerOrderTest, ASequenceStoppedEarlierInTheFrameDoesNotResume) {
+    Coroutine other;
+    host->StartCoroutine(StopOther(*host, other));
+    other = host->StartCoroutine(Note(log, "stopped", std::monostate{}));
+    Tick(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(other.IsRunning());
+}
+
+}  // namespace

@@ -33,6 +33,8 @@
 #include "ui/MenuScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateUsScreen.h"
+#include "ui/HudUI.h"
+#include "ui/StageProgressionUI.h"
 #include "ui/UIChestBox.h"
 
 namespace {
@@ -456,6 +458,57 @@ TEST_F(MenuSceneTest, ThePromptIsShownOncePerSave) {
     RateUs().Open(true, true);
     EXPECT_FALSE(RateUs().open);
     EXPECT_EQ(CountSdkCalls("showCustomRateAppPopup"), 1);
+}
+
+// ---------------------------------------------------------------- the preview card
+
+constexpr const char* TEST_CARD_TEMPLATE = "MenuTestCard";
+
+// A strip whose card template is a bare card, so the menu's own handling of the copy shows.
+StageProgressionUI* InstallTestStrip(GameUI& ui) {
+    engine::Templates::Register(TEST_CARD_TEMPLATE, [](engine::SceneObject& root) {
+        root.AddComponent<engine::RectTransform>()->pivot = {0, 1};
+        root.AddComponent<StageUIElement>()->animator = root.AddComponent<engine::Animator>();
+    });
+    engine::SceneObject* object = engine::SceneObject::Create("TestStrip", &ui.hud->transform());
+    auto* strip = object->AddComponent<StageProgressionUI>();
+    engine::SceneObject* card = engine::Templates::Instantiate(TEST_CARD_TEMPLATE, &object->transform());
+    card->name = TEST_CARD_TEMPLATE;  // the strip's template object carries its template's name
+    card->SetActive(false);
+    strip->stageUiElementTemplate = card->GetComponent<StageUIElement>();
+    ui.hud->stageProgression = strip;
+    return strip;
+}
+
+TEST_F(MenuSceneTest, EachOpenLeavesOnePreviewCardCentredInItsArea) {
+    StartAt(DAY_TWO_LEVEL);
+    InstallTestStrip(*The::gameUI.Get());
+    for (int open = 0; open < 2; ++open) {
+        Menu().Close(false);
+        Menu().Open(true, true);
+        Tick(1);
+    }
+    ASSERT_NE(Menu().orderGlassElement.Get(), nullptr);
+    EXPECT_EQ(Menu().cardArea->transform().childCount(), 1);
+    auto* card = Menu().orderGlassElement->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(card->pivot, (engine::Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(card->anchoredPosition(), (engine::Vector2{0, 0}));
+    EXPECT_TRUE(card->gameObject().activeSelf());
+    EXPECT_FALSE(Menu().orderGlassElement->animator->enabled());
+}
+
+class MenuPreviewWithoutGlassTest : public UiFixture {};
+
+TEST_F(MenuPreviewWithoutGlassTest, NoGlassMeansNoCard) {
+    InstallTestStrip(*ui.Get());
+    ASSERT_EQ(resources->GetStageGlass(true, false), nullptr);
+    SetState(State::MainMenu);
+    Var::gameSaveData.showedRateUs = true;
+    ui->mainMenu->Open(true, true);
+    Tick(1);
+    EXPECT_TRUE(ui->mainMenu->open);
+    EXPECT_EQ(ui->mainMenu->orderGlassElement.Get(), nullptr);
+    EXPECT_EQ(ui->mainMenu->cardArea->transform().childCount(), 0);
 }
 
 // ---------------------------------------------------------------- a scene without the prompt

@@ -344,17 +344,7 @@ private:
     }
 
     void BuildCustomer(SceneObject& root, const CustomerDef& def) const {
-        auto* customer = root.AddComponent<Customer>();
-        customer->customerType = static_cast<CustomerType>(def.type);
-        customer->customerVoiceType = static_cast<CustomerVoiceType>(def.voice);
-        customer->walkSpeed = def.walkSpeed;
-        customer->lineIdleIndex = def.lineIdleIndex;
-        customer->glassPoint = &Child(root, "GlassPoint", {0.3f, 1.2f, 0.3f})->transform();
-        customer->randomOfferPoint = &Child(root, "RandomOfferPoint", {0, 1.1f, 0.4f})->transform();
-        SceneObject* plate = Child(root, "Plate", {0, 1.05f, 0.4f});
-        plate->SetActive(false);
-        customer->plate = plate;
-        customer->endWalkPosition = &Child(root, "EndWalkPosition", {6, 0, 0})->transform();
+        BuildCustomerTemplate(root, def, *content_, *materials_);
     }
 
     void BuildBar(SceneObject& root) const {

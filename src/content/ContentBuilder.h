@@ -17,6 +17,7 @@ class SceneObject;
 namespace content {
 
 struct ContentSet;
+struct CustomerDef;
 struct ModelDef;
 
 /// Template names of the decoration sets.
@@ -46,6 +47,11 @@ void BuildEffectsAndSounds(ResourceManager& catalogue, engine::SceneObject& prot
 /// Registers the effect templates of the content; cocktail effects take their appear sounds from
 /// the catalogue's sound table.
 void RegisterEffectTemplates(const ContentSet& content, const ResourceManager& catalogue);
+
+/// Builds a customer template: its body and head animators with their clips and sound events,
+/// the look set's heads, hair, tops and trousers, and the points the level end and offer use.
+void BuildCustomerTemplate(engine::SceneObject& root, const CustomerDef& def, const ContentSet& content,
+                           const Materials& materials);
 
 /// Adds the rot particles of a rotten blendable skin under `root`; returns the effect.
 GameEffect* AddRotEffect(engine::SceneObject& root, engine::Color color);

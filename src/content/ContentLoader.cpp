@@ -212,8 +212,8 @@ private:
 
     // ---- files ------------------------------------------------------------------------------------
 
-    void ParseCatalogueBasics(const Field& root) {
-        for (const auto& [name, field] : root["materials"].Members()) {
+    void ParseMaterials(const Field& materials) {
+        for (const auto& [name, field] : materials.Members()) {
             MaterialDef material;
             material.name = name;
             material.shader = field["shader"].String("Standard");
@@ -221,8 +221,13 @@ private:
             for (const auto& [key, value] : field["floats"].Members()) material.floats[key] = value.Float(0);
             for (const auto& [key, value] : field["ints"].Members()) material.ints[key] = value.Int(0);
             for (const auto& [key, value] : field["colors"].Members()) material.colors[key] = value.Colour({});
+            if (set_->materials.count(name)) field.Fail("the material name \"" + name + "\" is used twice");
             set_->materials[name] = std::move(material);
         }
+    }
+
+    void ParseCatalogueBasics(const Field& root) {
+        ParseMaterials(root["materials"]);
         // Materials the templates give their fixed parts (blades, splatters, liquids, bones).
         for (const char* name : {"BlenderBlade", "BladeSwirl", "BloodSplatter", "JuiceSplatter", "HandBone", "GlassLiquid",
                                  "GlassLiquidTop"})
@@ -541,6 +546,21 @@ private:
     }
 
     void ParseCustomers(const Field& root) {
+        ParseMaterials(root["materials"]);
+        for (const auto& [name, field] : root["lookSets"].Members()) {
+            CustomerLooksDef looks;
+            looks.body = Model(field["body"]);
+            for (const Field& head : field["heads"].Items()) {
+                CustomerLooksDef::Head h;
+                h.model = Model(head["model"]);
+                if (head["mouth"].present()) h.mouth = head["mouth"].Vec3({});
+                for (const Field& hair : head["hair"].Items()) h.hair.push_back(Model(hair));
+                looks.heads.push_back(std::move(h));
+            }
+            for (const Field& top : field["tops"].Items()) looks.tops.push_back(Model(top));
+            for (const Field& pants : field["pants"].Items()) looks.pants.push_back(Model(pants));
+            set_->customerLooks[name] = std::move(looks);
+        }
         bool hasNormal = false;
         for (const Field& field : root["customers"].Items()) {
             CustomerDef c;
@@ -550,7 +570,13 @@ private:
             c.type = field["type"].Enum<int>(CUSTOMER_TYPES, 0);
             c.voice = field["voice"].Enum<int>(VOICE_TYPES, 0);
             c.walkSpeed = field["walkSpeed"].Float(8);
+            // A customer that cannot walk would never arrive at the bar.
+            if (!(c.walkSpeed > 0)) field["walkSpeed"].Fail("must be above 0");
             c.lineIdleIndex = field["lineIdleIndex"].Int(0);
+            c.looks = field["looks"].String("");
+            if (!c.looks.empty() && !set_->customerLooks.count(c.looks)) field["looks"].Fail("names an unknown look set \"" + c.looks + "\"");
+            c.barCharacter = field["barCharacter"].Bool(false);
+            c.sittingCharacter = field["sittingCharacter"].Bool(false);
             hasNormal = hasNormal || c.type == 0;
             set_->customers.push_back(std::move(c));
         }

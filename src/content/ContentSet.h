@@ -179,12 +179,29 @@ struct EnvironmentDef {
     std::string blenderOverrideMaterial, handOverrideMaterial, tableOverrideMaterial;
 };
 
+/// A family of customer looks: a body, alternative heads (each with its hair and the mouth point
+/// of the puke stream), tops and trousers.
+struct CustomerLooksDef {
+    struct Head {
+        ModelDef model;
+        std::optional<engine::Vector3> mouth;
+        std::vector<ModelDef> hair;
+    };
+    ModelDef body;
+    std::vector<Head> heads;
+    std::vector<ModelDef> tops, pants;
+};
+
 struct CustomerDef {
     std::string name;
     int type = 0;
     int voice = 0;
     float walkSpeed = 8;
     int lineIdleIndex = 0;
+    /// Name of the look set; empty for none (no head, top or trousers).
+    std::string looks;
+    bool barCharacter = false;
+    bool sittingCharacter = false;
 };
 
 struct StageDef {
@@ -270,6 +287,7 @@ struct ContentSet {
     std::vector<MoneyDef> money;
     std::vector<FreeSpinDef> freeSpins;
     std::vector<EnvironmentDef> environments;
+    std::map<std::string, CustomerLooksDef> customerLooks;
     std::vector<CustomerDef> customers;
     std::vector<LevelDef> tutorialLevels, levels;
     std::vector<CocktailDef> cocktails;

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "content/UiBuild.h"
+#include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/MenuLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -25,6 +26,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
 #include "ui/RateUsScreen.h"
+#include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/ShutterUI.h"
@@ -123,10 +125,11 @@ GameUI* BuildGameUi() {
     BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
     AddPage<InGameScreen>("InGameScreen", parent);
     AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
-    AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent);
-    AddPage<GameOverScreen>("GameOverScreen", parent);
+    BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
+    BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
+    AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);
     AddPage<InventoryScreen>("InventoryScreen", parent);
     BuildOptionsScreen(*AddPage<OptionsScreen>("OptionsScreen", parent));
@@ -173,6 +176,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
         rect->sizeDelta = {70, 70};

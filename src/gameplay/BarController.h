@@ -40,6 +40,12 @@ public:
     std::shared_ptr<UpgradableData> data;
     int level = 0;
     std::int64_t lastTimeCollected = 0;
+
+    /// The price of the next level; 0 at the last level (or without data).
+    int GetUpgradePrice() const {
+        const std::size_t next = level < 0 ? 0 : static_cast<std::size_t>(level) + 1;
+        return data && next < data->upgradeLevels.size() ? data->upgradeLevels[next].price : 0;
+    }
 };
 
 /// The bar template's root component.

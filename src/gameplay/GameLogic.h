@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/Var.h"
+#include "gameplay/Customer.h"
 #include "gameplay/DecorationCollection.h"
 #include "gameplay/GameState.h"
+#include "gameplay/LuckyWheelStyle.h"
 #include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
@@ -94,6 +96,9 @@ public:
     double GetGameCurrency(Var::CurrencyType currencyType);
     /// Adds to the saved balance, saves and refreshes the counter.
     void ModifyCurrency(Var::CurrencyType currencyType, double amount);
+
+    /// Opens the reward lucky wheel; it does nothing until the level-end sequences are built.
+    void OpenRewardLuckyWheel(CustomerType /*customerType*/, LuckyWheelStyle /*style*/) {}
 
     /// Whether a random offer is due in this visit (also picks the offered skin).
     bool DecideRandomOffer();

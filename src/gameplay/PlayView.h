@@ -3,14 +3,21 @@
 // the UI itself, so the screen can change without touching the game rules.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gameplay/GameState.h"
 #include "platform/Component.h"
 #include "platform/UI.h"
 
+class Customer;
+
 class PlayView : public engine::Component {
 public:
+    /// Whether the page of that name is open (a customer greets only on the open main menu).
+    virtual bool IsScreenOpen(const std::string& screenName) const = 0;
+    /// A walking-in customer has arrived at its spot.
+    virtual void CustomerArrived(Customer& customer) = 0;
     /// Opens the page of the new state and switches the music.
     virtual void GameStateSwitched(GameState newState) = 0;
     /// The back key was pressed.

@@ -432,6 +432,11 @@ void World::SetupBar() {
         copy->SetSpawnRotation(copy->transform().eulerAngles());
         copy->autoComeIn = false;
         copy->lineIdleIndex = queued->lineIdleIndex;
+        // The bar copy wears what the queued customer drew.
+        copy->hairId = queued->hairId;
+        copy->SetHeadId(queued->headId);
+        copy->SetTopId(queued->topId);
+        copy->SetPantsId(queued->pantsId);
         bar->barSceneCustomers.emplace_back(copy);
     }
     bar->SetBarMode(BarController::BarMode::Game);

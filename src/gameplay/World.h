@@ -99,6 +99,8 @@ public:
     engine::Coroutine FadeIntoEnvironment(bool playSound);
     /// Covers the scene with the bar's background colour.
     engine::Coroutine FadeIntoBackgroundColor(bool closeImmediately);
+    /// Fades the background cover to a colour and amount; it does nothing until the fades are built.
+    void FadeBackground(engine::Color /*color*/, float /*amount*/, float /*duration*/) {}
     /// Cross-fades the music to another source.
     void SwitchMusicSource(engine::AudioSource* targetSource, float sourceVolume, float transitionDuration);
 

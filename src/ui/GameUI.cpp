@@ -9,6 +9,7 @@
 #include "gameplay/World.h"
 #include "platform/AndroidDevice.h"
 #include "platform/Rendering.h"
+#include "ui/BarUpgradeScreen.h"
 #include "ui/ExitGameScreen.h"
 #include "ui/GameOverScreen.h"
 #include "ui/OptionsScreen.h"
@@ -234,4 +235,13 @@ void GameUI::HideTransition() {
 engine::Sequence GameUI::HideTransitionSequence() {
     co_yield engine::WaitForSeconds{0.5f};
     if (transitionAnimator) transitionAnimator->gameObject().SetActive(false);
+}
+
+bool GameUI::IsScreenOpen(const std::string& screenName) const { return MenuScreen::IsOpen(screenName); }
+
+void GameUI::CustomerArrived(Customer& customer) {
+    if (auto* bar = MenuScreen::FindMenuScreen<BarUpgradeScreen>(); bar && bar->glassHolder)
+        bar->glassHolder->gameObject().SetActive(true);
+    if (auto* offer = MenuScreen::FindMenuScreen<RandomOfferScreen>(); offer && customer.isRandomOfferCharacter)
+        offer->ShowRandomOfferButtons();
 }

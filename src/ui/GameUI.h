@@ -90,6 +90,8 @@ public:
     void HideTransition();
 
     // ---- what play tells the screen (the rest of PlayView is above) ----
+    bool IsScreenOpen(const std::string& screenName) const override;
+    void CustomerArrived(Customer& customer) override;
     void MoneyChanged() override;
     void MarkUpgradeTransition() override;
     void OpenBarUpgrade() override;

@@ -6,6 +6,10 @@
 
 class InGameScreen : public MenuScreen {
 public:
+    /// The decoration timing bar and its great zone; their widths set the decoration rating.
+    engine::Ref<engine::RectTransform> decorPositionBarRectTransform;
+    engine::Ref<engine::RectTransform> decorGreatPositionRectTransform;
+
     void ShowBlendableSelect(float /*delay*/, bool /*randomizeList*/) {}
     void ShowBlendMark(float /*unclampedCutAmount*/, float /*perfectCutAmount*/, float /*hideDelay*/) {}
     void ShowPainVignette() {}

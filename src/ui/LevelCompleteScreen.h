@@ -1,7 +1,132 @@
 #pragma once
-// The page itself comes later; for now it opens and closes as a plain page so the game states
-// can show it.
+// The page of a finished level. It puts the served glass into the customer's hand, rates the drink
+// (bars, stars, grade, the customer's reaction and the money), pays the money, shows the
+// twelve-level progression strip and hands over to the lucky wheel, the reward screen, the cycle
+// money or the reload for the next customer. A tap speeds its waits up five times.
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Var.h"
+#include "foundation/WatchAdButton.h"
+#include "platform/Animator.h"
+#include "platform/Object.h"
+#include "platform/PelmoraSdk.h"
+#include "platform/Sequence.h"
+#include "platform/SequenceSlot.h"
+#include "platform/UI.h"
+#include "progression/LevelRating.h"
 #include "ui/MenuScreen.h"
 
-class LevelCompleteScreen : public MenuScreen {};
+class JuiceGlass;
+class LevelUnlockProgression;
+class RatingProgressBar;
+class RatingStar;
+class Customer;
+
+class LevelCompleteScreen : public MenuScreen {
+public:
+    using StageProgress = LevelRating::StageProgress;
+    using LevelResult = LevelRating::LevelResult;
+    enum class LevelCompleteStage { Score = 0, Reward = 1, Rating = 2, BlendableProgress = 3, CustomerLuckyBox = 4 };
+
+    static const int YUCK_TRIGGER;
+    static const int SAD_TRIGGER;
+    static const int NEUTRAL_TRIGGER;
+    static const int HAPPY_TRIGGER;
+    static const int HIDE_TRIGGER;
+    static const int CUSTOMER_TYPE_INT;
+
+    // ---- scene references ----
+    engine::Ref<engine::PelmoraPromoPanel> tovPromo;
+    engine::Ref<engine::SceneObject> scoreContent;
+    engine::Ref<engine::SceneObject> ratingContent;
+    engine::Ref<engine::SceneObject> rewardCompleteContent;
+    engine::Ref<engine::SceneObject> luckyBoxContent;
+    engine::Ref<LevelUnlockProgression> levelUnlockProgression;
+    engine::Ref<engine::Animator> phraseAnimator;   // the speech bubble
+    engine::Ref<engine::Text> clientPhraseText;
+    engine::Ref<engine::Text> moneyEarned;          // the money text; its transform pops
+    engine::Ref<engine::Animator> ratingAnimator;
+    std::vector<engine::Ref<RatingStar>> ratingStars;       // three
+    std::vector<engine::Ref<RatingProgressBar>> ratingBars;  // ingredients, decorations, skill
+    engine::Ref<engine::Text> levelHeader;
+    engine::Ref<engine::Button> continueButton;
+    engine::Ref<engine::Text> continueButtonText;
+    engine::Ref<engine::Button> noThanksButton;
+    engine::Ref<WatchAdButton> claimButton;
+    engine::Ref<engine::SceneObject> claimButtonObject;
+    engine::Ref<engine::SceneObject> skipButtonObject;
+    engine::Ref<engine::SceneObject> glowObject;
+
+    // ---- state (a fresh screen per scene load) ----
+    LevelCompleteStage levelCompleteStage = LevelCompleteStage::Reward;
+    /// The divisor of the screen's waits: 1, or 5 after a tap.
+    float animationSpeed = 1;
+    engine::Ref<JuiceGlass> createdGlass;
+    /// Index of the last star filled.
+    int starsGained = -1;
+    /// The level's money was paid.
+    bool scoreCoinsGathered = false;
+    int moneyEarnedAmount = 0;
+    /// Absent until the drink is rated.
+    std::optional<LevelResult> levelResult;
+    StageProgress stageProgress = StageProgress::Yuck;
+    int displayedMoneyEarned = 0;
+    float coinAudioCooldown = 0;
+
+    void Update() override;
+    void Open(bool useAnimation, bool setPreviousMenu) override;
+    void Close(bool useAnimation) override;
+
+    void SetAnimationSpeed(float speed);
+    void ToggleButtons(bool interactable);
+    /// Waits `seconds` divided by the speed in force in each frame (scaled time).
+    engine::Sequence WaitForAnimationTime(float seconds);
+
+    // ---- the flow ----
+    void ShowRatingContent();
+    void ShowScoreContent();
+    void HideRatingContent();
+    void BlendableProgress();
+    void BlendableUnlockProgress();
+    void ContinueButton();
+    void NoThanksButton();
+
+    // ---- grading ----
+    /// Rates the drink into a new levelResult.
+    void CalculateStars();
+    /// The spoiled-drink rule, then the grade, the reaction and the money.
+    void GirlEmote();
+    void SetLevelScore(int stars);
+    std::string GenerateCustomerPhrase();
+    void DisplayCustomerPhrase(const std::string& text);
+    void HideCustomerPhrase();
+    int GenerateMoneyEarned();
+
+    // ---- money effects ----
+    void RatingStarGained();
+    engine::Sequence MoneyCounting(float animTime, float delay);
+    void ThrowCoin(Var::CurrencyType currencyType, engine::Transform* startPoint, engine::Transform* destination,
+                   bool worldSpace, float posZ, int amount, bool megaCoin);
+    engine::Sequence CurrencyPopAnimation(float popValue);
+
+    // ---- the customer lucky box: it does nothing until the lucky box is built ----
+    void ShowCustomerLuckyBoxContent() {}
+    void CloseLuckyBox() {}
+
+private:
+    Customer* ServedCustomer() const;
+    bool IsSpoiled() const;
+    engine::Sequence RatingSequence();
+    engine::Sequence BlendableProgressSequence();
+    engine::Sequence ProgressionSequence();
+    engine::Sequence PayoutSequence();
+    engine::Sequence HideRatingContentSequence();
+    engine::Sequence HandOffSequence();
+    engine::Sequence CoinFlyToPointAnimation(engine::Transform* startPoint, engine::Transform* destination, float posZ,
+                                             bool megaCoin);
+    void RestartPop();
+    engine::SequenceSlot pop_{*this};
+};

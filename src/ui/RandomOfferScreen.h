@@ -4,4 +4,9 @@
 
 #include "ui/MenuScreen.h"
 
-class RandomOfferScreen : public MenuScreen {};
+class RandomOfferScreen : public MenuScreen {
+public:
+    /// Shows the offer's buttons once the offer customer has arrived; it does nothing until the
+    /// offer page is built.
+    void ShowRandomOfferButtons() {}
+};

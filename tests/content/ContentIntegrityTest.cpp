@@ -304,6 +304,10 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"catalogue.json", "\"wheelSpinStop\"", "\"wheelSpinHalt\"", "catalogue.json: sounds.groups.wheelSpinStop: missing"},
         // A number too large for a float is refused, not carried in as an infinite height.
         {"blendables.json", "\"height\": 1.1", "\"height\": 1e39", "blendables.json: skins[0].height: expected a number"},
+        // A customer that cannot walk would never reach the bar.
+        {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": 0", "customers.json: customers[6].walkSpeed: must be above 0"},
+        {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": -2", "customers.json: customers[6].walkSpeed: must be above 0"},
+        {"customers.json", "\"looks\": \"witch\"", "\"looks\": \"wizard\"", "customers.json: customers[6].looks: names an unknown look set"},
         // Unsigned numbers past the int range once wrapped round to negative prices.
         {"skins.json", "\"price\": 0,", "\"price\": 18446744071562067968,", "skins.json: blenders[0].price: number out of range"},
         {"skins.json", "\"price\": 0,", "\"price\": 18446744073709551615,", "skins.json: blenders[0].price: number out of range"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "data/GameInitializer.h"
 #include "data/ResourceManager.h"
@@ -79,6 +80,18 @@ protected:
         GameInitializer::Instance()->InitializeGameAfterLoading();
         Var::gameSaveData.levelPack.overallLevel = overallLevel;
         Var::gameSaveData.levelPack.overallStage = overallLevel;
+    }
+
+    /// Forgets the measured catalogue and registers the scene "ShippedGame", built from the
+    /// shipped content (not loaded yet).
+    std::shared_ptr<const content::ContentSet> UseShippedContent() {
+        engine::Destroy(catalogueObject);
+        Tick(1);
+        The::ResetForTests();
+        GameInitializer::ResetForTests();
+        auto shipped = content::LoadShippedContent();
+        engine::SceneManager::RegisterScene("ShippedGame", [shipped] { content::BuildGameScene(shipped); });
+        return shipped;
     }
 
     void LoadGame() {

@@ -16,13 +16,7 @@ class ShippedContentTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        // This test brings its own catalogue: forget the measured one.
-        engine::Destroy(catalogueObject);
-        Tick(1);
-        The::ResetForTests();
-        GameInitializer::ResetForTests();
-        content = content::LoadShippedContent();
-        engine::SceneManager::RegisterScene("ShippedGame", [c = content] { content::BuildGameScene(c); });
+        content = UseShippedContent();
         engine::SceneManager::LoadScene("ShippedGame");
         Tick(1);
     }

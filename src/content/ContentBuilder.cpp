@@ -23,15 +23,11 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 
-namespace {
-
-SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition = {}) {
+SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition) {
     SceneObject* child = SceneObject::Create(name, &parent.transform());
     child->transform().SetLocalPosition(localPosition);
     return child;
 }
-
-}  // namespace
 
 Materials::Materials(const ContentSet& content) {
     for (const auto& [name, def] : content.materials) {
@@ -91,7 +87,11 @@ private:
         Register(DECORATIONS_2D, [this](SceneObject& root) { BuildDecorations2D(root); });
         for (std::size_t i = 0; i < content_->customers.size(); ++i)
             Register(content_->customers[i].name, [this, i](SceneObject& root) { BuildCustomer(root, content_->customers[i]); });
-        Register(content_->bar.name, [this](SceneObject& root) { BuildBar(root); });
+        Register(content_->bar.name, [this](SceneObject& root) { BuildBar(root, *content_, *materials_); });
+        for (const auto& [name, def] : content_->bar.models)
+            Register(name, [this, &def = def](SceneObject& root) { BuildBarModel(root, def, *materials_); });
+        for (const auto& [name, def] : content_->bar.patterns)
+            Register(name, [this, &def = def](SceneObject& root) { BuildBackgroundPattern(root, def, *materials_); });
         // Templates the interface and the bar fixtures build in their own code; named here so
         // every name the content uses resolves.
         for (const std::string& name : content_->uiTemplates)
@@ -345,36 +345,6 @@ private:
 
     void BuildCustomer(SceneObject& root, const CustomerDef& def) const {
         BuildCustomerTemplate(root, def, *content_, *materials_);
-    }
-
-    void BuildBar(SceneObject& root) const {
-        const BarDef& def = content_->bar;
-        auto* bar = root.AddComponent<BarController>();
-        for (std::size_t i = 0; i < def.gameViewPoints.size(); ++i)
-            bar->customerGameViewPoints.push_back(&Child(root, "GameViewPoint" + std::to_string(i), def.gameViewPoints[i])->transform());
-        for (std::size_t i = 0; i < def.barViewPoints.size(); ++i)
-            bar->customerBarViewPoints.push_back(&Child(root, "BarViewPoint" + std::to_string(i), def.barViewPoints[i])->transform());
-        bar->randomOfferSpawnPoint = &Child(root, "RandomOfferSpawnPoint", def.randomOfferSpawnPoint)->transform();
-        bar->day2Customer1StartPoint = &Child(root, "Day2Customer1StartPoint", def.day2Customer1StartPoint)->transform();
-        bar->day2Customer2StartPoint = &Child(root, "Day2Customer2StartPoint", def.day2Customer2StartPoint)->transform();
-        bar->upgradeEffectsHolder = &Child(root, "UpgradeEffects")->transform();
-        for (const FixtureDef& fixture : def.fixtures) {
-            SceneObject* object = Child(root, fixture.name, fixture.position);
-            auto* slot = object->AddComponent<Upgradable>();
-            auto data = std::make_shared<UpgradableData>();
-            data->name = fixture.name + "Data";
-            data->incomeType = static_cast<UpgradableData::IncomeType>(fixture.incomeType);
-            data->baseIncome = fixture.baseIncome;
-            for (const UpgradeLevelDef& level : fixture.levels)
-                data->upgradeLevels.push_back({level.incomeModifier, level.price, level.levelModel, level.backgroundPattern});
-            slot->data = std::move(data);
-            slot->skinHolder = &Child(*object, "SkinHolder")->transform();
-            slot->uiElementPoint = &Child(*object, "UIElementPoint", {0, 2, 0})->transform();
-            bar->upgradables.emplace_back(slot);
-            if (fixture.role == "bar") bar->barSlot = slot;
-            if (fixture.role == "roof") bar->barRoofSlot = slot;
-            if (fixture.role == "table") bar->tableSlots.emplace_back(slot);
-        }
     }
 
     std::shared_ptr<const ContentSet> content_;

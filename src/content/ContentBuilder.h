@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/Math.h"
+
 class GameEffect;
 class ResourceManager;
 namespace engine {
-struct Color;
 class Material;
 class Renderer;
 class SceneObject;
@@ -16,9 +17,12 @@ class SceneObject;
 
 namespace content {
 
+struct BackgroundPatternDef;
+struct BarModelDef;
 struct ContentSet;
 struct CustomerDef;
 struct ModelDef;
+class Materials;
 
 /// Template names of the decoration sets.
 inline constexpr const char* DECORATIONS_3D = "Decorations3D";
@@ -34,6 +38,16 @@ public:
 private:
     std::map<std::string, std::shared_ptr<engine::Material>> byName_;
 };
+
+/// Adds an empty child at a local position.
+engine::SceneObject* Child(engine::SceneObject& parent, const std::string& name, engine::Vector3 localPosition = {});
+
+/// Builds the bar template: view points, fixtures, hidden objects and patrons.
+void BuildBar(engine::SceneObject& root, const ContentSet& content, const Materials& materials);
+/// Builds the model of one fixture level.
+void BuildBarModel(engine::SceneObject& root, const BarModelDef& def, const Materials& materials);
+/// Builds one background pattern.
+void BuildBackgroundPattern(engine::SceneObject& root, const BackgroundPatternDef& def, const Materials& materials);
 
 /// Adds a child drawing a primitive mesh with a material; returns its renderer.
 engine::Renderer* AddModel(engine::SceneObject& parent, const std::string& name, const ModelDef& model,

@@ -143,6 +143,7 @@ void BuildEffectsAndSounds(ResourceManager& r, SceneObject& prototypes, const Co
     auto stream = [&](const char* field) { return prototype(c.effects.at(field).name)->GetComponent<StreamEffect>(); };
     auto& e = r.effects;
     e.coinCollect = effect("coinCollect");
+    e.barUpgradeEffect = effect("barUpgradeEffect");
     e.confettiEffect = effect("confettiEffect");
     e.rewardUnlockedEffect = effect("rewardUnlockedEffect");
     e.rewardDueDropsEffect = effect("rewardDueDropsEffect");

@@ -60,7 +60,12 @@ const std::vector<std::string> PHRASE_FIELDS = {
     "fingerCutPhrases", "gameOverPhrases", "perfectPhrases", "greatPhrases",      "goodPhrases",
     "badPhrases",       "yuckPhrases",     "luckyWheelPhrases", "normalHeaders", "rottenHeaders",
     "rottenBlendables", "frankRottenBlendables"};
-const std::vector<std::string> CLIP_FIELDS = {"blenderIdleLoop", "blenderBlendLoop"};
+const std::vector<std::string> CLIP_FIELDS = {"blenderIdleLoop",   "blenderBlendLoop",  "ambientLoop",
+                                              "mainMenuMusic",     "presentFruitMusic", "luckyWheelMusic",
+                                              "ingameMusic",       "ingameMusicSpecial"};
+const std::vector<std::string> GAME_STATES = {"None",       "MainMenu",           "Gameplay",      "GameOver",
+                                              "LevelComplete", "BarUpgrade",     "BarUpgradeTutorial",
+                                              "StageComplete", "Decoration",     "RewardLuckyWheel", "RandomOffer"};
 const std::vector<std::string> VOICE_FIELDS = {"maleVoiceGroup", "femaleVoiceGroup", "robotVoiceGroup",
                                                "monsterVoiceGroup"};
 const std::vector<std::string> VOICE_GROUP_FIELDS = {"greetVoice", "sadVoice",        "pukeGroup",
@@ -68,7 +73,7 @@ const std::vector<std::string> VOICE_GROUP_FIELDS = {"greetVoice", "sadVoice",  
 const std::vector<std::string> EFFECT_FIELDS = {
     "coinCollect", "confettiEffect", "rewardUnlockedEffect", "rewardDueDropsEffect", "blenderStream",
     "blenderVegetableTop", "drippingJuice", "lightGoreFriendly", "lightGore", "heavyGore", "heavyGoreFriendly",
-    "drippingBlood", "puke"};
+    "drippingBlood", "puke", "barUpgradeEffect"};
 const std::vector<std::string> SPECIAL_EFFECT_FIELDS = {"rottenCocktailEffect", "yetiCocktailEffect",
                                                         "robotCocktailEffect", "witchCocktailEffect",
                                                         "mexicanCocktailEffect"};
@@ -91,6 +96,7 @@ public:
         ParsePrizes(ContentFile::Read(folder_, "prizes.json").Root());
         ParseEnvironments(ContentFile::Read(folder_, "environments.json").Root());
         ParseCustomers(ContentFile::Read(folder_, "customers.json").Root());
+        CheckPatrons();
         ParseLevels(ContentFile::Read(folder_, "levels.json").Root());
         ParseUnlockPaths(ContentFile::Read(folder_, "unlock_paths.json").Root());
         ParseCatalogueLists(ContentFile::Read(folder_, "catalogue.json").Root());
@@ -295,6 +301,7 @@ private:
         set_->uiTemplates.push_back(set_->uiCoin);
 
         ParseBar(root["bar"]);
+        ParseCamera(root["camera"]);
     }
 
     void ParseBar(const Field& field) {
@@ -308,6 +315,27 @@ private:
         bar.randomOfferSpawnPoint = field["randomOfferSpawnPoint"].Vec3({});
         bar.day2Customer1StartPoint = field["day2Customer1StartPoint"].Vec3({});
         bar.day2Customer2StartPoint = field["day2Customer2StartPoint"].Vec3({});
+        auto models = [this](const Field& list) {
+            std::vector<ModelDef> out;
+            for (const Field& item : list.Items()) out.push_back(Model(item));
+            return out;
+        };
+        for (const auto& [name, model] : field["models"].Members()) {
+            ClaimTemplateName(model, name);
+            bar.models[name] = {models(model["parts"]), models(model["highlight"]), models(model["hideInGame"]),
+                                models(model["clouds"])};
+            if (bar.models[name].parts.empty()) model["parts"].Fail("a bar model needs at least one part");
+        }
+        for (const auto& [name, pattern] : field["patterns"].Members()) {
+            ClaimTemplateName(pattern, name);
+            BackgroundPatternDef def;
+            if (!pattern["color"].present()) pattern["color"].Fail("missing");
+            def.color = pattern["color"].Colour(engine::Color::white());
+            def.parts = models(pattern["parts"]);
+            if (def.parts.empty()) pattern["parts"].Fail("a pattern needs at least one part");
+            bar.patterns[name] = std::move(def);
+        }
+        bar.hideInGameMode = models(field["hideInGameMode"]);
         std::set<std::string> fixtureNames;
         bool hasBar = false;
         for (const Field& f : field["fixtures"].Items()) {
@@ -317,24 +345,75 @@ private:
             fixture.role = f["role"].String("other");
             if (fixture.role != "bar" && fixture.role != "roof" && fixture.role != "table" && fixture.role != "other")
                 f["role"].Fail("expected \"bar\", \"roof\", \"table\" or \"other\"");
+            if (fixture.role == "bar" && hasBar) f["role"].Fail("only one fixture can have the role \"bar\"");
             hasBar = hasBar || fixture.role == "bar";
             fixture.incomeType = f["incomeType"].Enum<int>(INCOME_TYPES, 0);
             fixture.baseIncome = f["baseIncome"].Float(1);
             fixture.position = f["position"].Vec3({});
+            fixture.upgradeEffect = f["upgradeEffect"].Bool(false);
             for (const Field& level : f["upgradeLevels"].Items()) {
                 UpgradeLevelDef def;
                 def.incomeModifier = level["incomeModifier"].Float(0);
                 def.price = level["price"].NonNegativeInt(0);
                 def.levelModel = level["levelModel"].RequiredString();
+                MustName(Keys(bar.models), level["levelModel"], def.levelModel, "bar model");
                 def.backgroundPattern = level["backgroundPattern"].String();
-                if (std::find(set_->uiTemplates.begin(), set_->uiTemplates.end(), def.levelModel) == set_->uiTemplates.end())
-                    set_->uiTemplates.push_back(def.levelModel);
+                // The cover colour and its fade come from the bar counter's pattern, so every
+                // level of the counter needs one.
+                if (fixture.role == "bar" && def.backgroundPattern.empty())
+                    level["backgroundPattern"].Fail("every level of the bar counter needs a background pattern");
+                if (!def.backgroundPattern.empty())
+                    MustName(Keys(bar.patterns), level["backgroundPattern"], def.backgroundPattern, "background pattern");
                 fixture.levels.push_back(def);
             }
             if (fixture.levels.empty()) f["upgradeLevels"].Fail("a fixture needs at least one level");
             bar.fixtures.push_back(std::move(fixture));
         }
         if (!hasBar) field["fixtures"].Fail("needs one fixture with the role \"bar\"");
+        for (const Field& p : field["patrons"].Items()) {
+            PatronDef patron;
+            patron.table = p["table"].RequiredString();
+            patron.customer = p["customer"].RequiredString();
+            patron.sitting = p["sitting"].Bool(true);
+            patron.position = p["position"].Vec3({});
+            patron.endWalkPosition = p["endWalkPosition"].Vec3(patron.position);
+            const bool isTable = std::any_of(bar.fixtures.begin(), bar.fixtures.end(), [&](const FixtureDef& f) {
+                return f.role == "table" && f.name == patron.table;
+            });
+            if (!isTable) p["table"].Fail("names no table fixture \"" + patron.table + "\"");
+            patronCustomerFields_.push_back(p["customer"].file() + ": " + p["customer"].path());
+            bar.patrons.push_back(std::move(patron));
+        }
+    }
+
+    template <class V>
+    static std::set<std::string> Keys(const std::map<std::string, V>& map) {
+        std::set<std::string> keys;
+        for (const auto& [key, value] : map) keys.insert(key);
+        return keys;
+    }
+
+    // The patrons name customers, which are read after the catalogue's first part.
+    void CheckPatrons() const {
+        for (std::size_t i = 0; i < set_->bar.patrons.size(); ++i) {
+            const std::string& name = set_->bar.patrons[i].customer;
+            if (!customerNames_.count(name)) throw ContentError(patronCustomerFields_[i] + ": names an unknown customer \"" + name + "\"");
+        }
+    }
+
+    void ParseCamera(const Field& field) {
+        for (const auto& [state, pose] : field["poses"].Members()) {
+            const auto found = std::find(GAME_STATES.begin(), GAME_STATES.end(), state);
+            if (found == GAME_STATES.end()) pose.Fail("is not a game state");
+            CameraPoseDef def;
+            def.offset = pose["offset"].Vec3(def.offset);
+            def.rotation = pose["rotation"].Vec3(def.rotation);
+            def.distance = pose["distance"].Float(def.distance);
+            def.fieldOfView = pose["fieldOfView"].Float(def.fieldOfView);
+            set_->cameraPoses[static_cast<int>(found - GAME_STATES.begin())] = def;
+        }
+        for (std::size_t i = 0; i < GAME_STATES.size(); ++i)
+            if (!set_->cameraPoses.count(static_cast<int>(i))) field["poses"][GAME_STATES[i]].Fail("missing");
     }
 
     void ParseSkins(const Field& root) {
@@ -698,6 +777,7 @@ private:
     std::shared_ptr<ContentSet> set_ = std::make_shared<ContentSet>();
     std::set<std::string> templateNames_, blenderNames_, handNames_, tableNames_, glassNames_, vegetableNames_,
         decorNames_, effectNames_, moneyNames_, freeSpinNames_, environmentNames_, customerNames_;
+    std::vector<std::string> patronCustomerFields_;  ///< "file: path" of each patron's customer.
 };
 
 }  // namespace

@@ -246,7 +246,26 @@ struct FixtureDef {
     int incomeType = 0;
     float baseIncome = 1;
     engine::Vector3 position{};
+    bool upgradeEffect = false;  ///< Shows the catalogue's bar upgrade effect when upgraded.
     std::vector<UpgradeLevelDef> levels;
+};
+
+/// The model of one fixture level.
+struct BarModelDef {
+    std::vector<ModelDef> parts, highlight, hideInGame, clouds;
+};
+
+/// A background pattern: its colour and the meshes drawn with its material.
+struct BackgroundPatternDef {
+    engine::Color color = engine::Color::white();
+    std::vector<ModelDef> parts;
+};
+
+/// A patron at a table: a copy of a customer template.
+struct PatronDef {
+    std::string table, customer;
+    bool sitting = true;
+    engine::Vector3 position{}, endWalkPosition{};
 };
 
 struct BarDef {
@@ -254,6 +273,16 @@ struct BarDef {
     std::vector<engine::Vector3> gameViewPoints, barViewPoints;
     engine::Vector3 randomOfferSpawnPoint{}, day2Customer1StartPoint{}, day2Customer2StartPoint{};
     std::vector<FixtureDef> fixtures;
+    std::map<std::string, BarModelDef> models;
+    std::map<std::string, BackgroundPatternDef> patterns;
+    std::vector<ModelDef> hideInGameMode;
+    std::vector<PatronDef> patrons;
+};
+
+/// A camera pose of one game state.
+struct CameraPoseDef {
+    engine::Vector3 offset{0, 0, 0}, rotation{51, 0, 0};
+    float distance = 8, fieldOfView = 41;
 };
 
 /// Everything the content files hold, checked: every name resolves.
@@ -274,6 +303,7 @@ struct ContentSet {
     std::string uiCoin, glassChangeEffect;
     std::vector<std::string> uiTemplates;      ///< Templates only named here (the UI builds them).
     BarDef bar;
+    std::map<int, CameraPoseDef> cameraPoses;  ///< By game-state value.
 
     std::vector<BlenderSkinDef> blenders;
     std::vector<HandSkinDef> hands;

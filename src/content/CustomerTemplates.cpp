@@ -19,12 +19,6 @@ namespace {
 using engine::SceneObject;
 using engine::Vector3;
 
-SceneObject* Child(SceneObject& parent, const std::string& name, Vector3 localPosition = {}) {
-    SceneObject* child = SceneObject::Create(name, &parent.transform());
-    child->transform().SetLocalPosition(localPosition);
-    return child;
-}
-
 engine::AnimationClip Clip(const char* name, float length, bool loop = false,
                            std::vector<engine::AnimationEvent> events = {}) {
     engine::AnimationClip clip;

@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/ContentLoader.h"
+#include "content/ContentSet.h"
 #include "content/GameUiLayout.h"
 #include "data/GameInitializer.h"
 #include "foundation/Audio.h"
@@ -35,6 +36,18 @@ engine::AudioSource* AddSource(engine::Transform* parent, const char* name, floa
     return source;
 }
 
+// A looping source of one of the content's clips.
+engine::AudioSource* AddLoop(engine::Transform* parent, const char* name, float volume, const ContentSet* content,
+                             const char* clip) {
+    engine::AudioSource* source = AddSource(parent, name, volume, true);
+    if (content) {
+        const auto found = content->soundClips.find(clip);
+        if (found != content->soundClips.end())
+            source->clip = std::make_shared<engine::AudioClip>(found->second.first, found->second.second);
+    }
+    return source;
+}
+
 // The pulse strength against how far the hand moved between two pulses.
 engine::AnimationCurve VibrationIntensityCurve() { return engine::AnimationCurve::Linear(0, 0.3f, 0.09f, 1.0f); }
 }  // namespace
@@ -66,12 +79,15 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
     engine::SceneObject* background = engine::SceneObject::Create("LevelCompleteBackground", &worldObject->transform());
     world->levelCompleteBackground = background;
     engine::Transform* audio = &engine::SceneObject::Create("Audio", &worldObject->transform())->transform();
-    world->ambientSource = AddSource(audio, "Ambient", 1, true);
-    world->mainMenuSource = AddSource(audio, "MainMenuMusic", 0, true);
-    world->presentFruitSource = AddSource(audio, "PresentFruitMusic", 0, true);
-    world->luckyWheelSource = AddSource(audio, "LuckyWheelMusic", 0, true);
-    world->ingameSource = AddSource(audio, "IngameMusic", 0, true);
-    world->ingameSourceSpecial = AddSource(audio, "IngameMusicSpecial", 0, true);
+    const ContentSet* set = content.get();
+    engine::AudioSource* ambient = AddLoop(audio, "Ambient", 1, set, "ambientLoop");
+    ambient->playOnAwake = true;
+    world->ambientSource = ambient;
+    world->mainMenuSource = AddLoop(audio, "MainMenuMusic", 0, set, "mainMenuMusic");
+    world->presentFruitSource = AddLoop(audio, "PresentFruitMusic", 0, set, "presentFruitMusic");
+    world->luckyWheelSource = AddLoop(audio, "LuckyWheelMusic", 0, set, "luckyWheelMusic");
+    world->ingameSource = AddLoop(audio, "IngameMusic", 0, set, "ingameMusic");
+    world->ingameSourceSpecial = AddLoop(audio, "IngameMusicSpecial", 0, set, "ingameMusicSpecial");
     world->musicSources = {world->mainMenuSource, world->presentFruitSource, world->luckyWheelSource,
                            world->ingameSource, world->ingameSourceSpecial};
 
@@ -99,7 +115,11 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
     cameraObject->transform().SetEulerAngles({41, 0, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 41;
-    cameraObject->AddComponent<GameCamera>();
+    auto* gameCamera = cameraObject->AddComponent<GameCamera>();
+    if (content)
+        for (const auto& [state, pose] : content->cameraPoses)
+            gameCamera->cameraOrientations[static_cast<GameLogic::GameState>(state)] =
+                CameraOrientation{pose.offset, pose.rotation, pose.distance, pose.fieldOfView};
 
     BuildGameUi();
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "content/UiBuild.h"
+#include "content/layout/BarLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/MenuLayout.h"
 #include "data/The.h"
@@ -124,7 +125,7 @@ GameUI* BuildGameUi() {
 
     BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
     AddPage<InGameScreen>("InGameScreen", parent);
-    AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent);
+    BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
     AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
@@ -176,6 +177,7 @@ GameUI* BuildGameUi() {
 }
 
 void RegisterGameUiTemplates() {
+    RegisterBarUiTemplates();
     RegisterLevelCompleteTemplates();
     engine::Templates::Register(UI_COIN_TEMPLATE, [](engine::SceneObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();

@@ -126,6 +126,7 @@ public:
     /// Effect templates and the cocktail effects.
     struct Effects {
         engine::Ref<GameEffect> coinCollect;
+        engine::Ref<GameEffect> barUpgradeEffect;
         engine::Ref<GameEffect> confettiEffect;
         engine::Ref<GameEffect> rewardUnlockedEffect;
         engine::Ref<GameEffect> rewardDueDropsEffect;

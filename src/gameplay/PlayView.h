@@ -34,6 +34,12 @@ public:
     virtual void MoneyChanged() = 0;
     /// The scene begins in the bar upgrade: the camera's first move is the bar transition.
     virtual void MarkUpgradeTransition() = 0;
+    /// True while camera moves snap instead of gliding (the bar's upgrade transition).
+    virtual bool UpgradeTransition() const = 0;
+    /// Camera moves glide again (the bar's tutorial zoom-out).
+    virtual void ClearUpgradeTransition() = 0;
+    /// Starts or stops the pulse of the bar upgrade page's continue button.
+    virtual void SetContinueButtonAnimationStatus(bool canPulsate) = 0;
     /// Opens the bar upgrade page (when the scene has one).
     virtual void OpenBarUpgrade() = 0;
     /// Opens the blendable choice after `delay` seconds (in a fresh order when `randomizeList`).

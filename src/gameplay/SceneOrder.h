@@ -15,8 +15,10 @@ inline constexpr int GAME_UI = -95;
 inline constexpr int BLENDER = -80;
 /// The player: after the blender; it hangs the first blendable and empties the glass it made.
 inline constexpr int PLAYER = -70;
-/// Every component that names no place.
+/// Every component that names no place (the bar among them).
 inline constexpr int DEFAULT = 0;
+/// The bar's patrons: after the bar, whose table levels decide who sits.
+inline constexpr int BAR_PATRONS = DEFAULT + 1;
 /// The game controller: last, after the visit builder (what it reads at start), the blender and
 /// the UI root (whose counter it shows). It is also created after the catalogue and the
 /// initializer it calls.

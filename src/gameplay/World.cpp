@@ -11,7 +11,9 @@
 #include "data/Vegetable.h"
 #include "data/Skin.h"
 #include "data/ZarnokInitializer.h"
+#include "foundation/Audio.h"
 #include "foundation/CollectionExt.h"
+#include "foundation/QuorvelMath.h"
 #include "foundation/RandomExt.h"
 #include "gameplay/BarController.h"
 #include "gameplay/Customer.h"
@@ -450,9 +452,101 @@ void World::ClearGarbage() {
     garbageObjects.clear();
 }
 
-engine::Coroutine World::FadeIntoEnvironment(bool /*playSound*/) { return {}; }
+const int World::SET_COLOR_ID = engine::Shader::PropertyToID("_SetColor");
+const int World::SET_COLOR_AMOUNT_ID = engine::Shader::PropertyToID("_SetColorAmount");
 
-engine::Coroutine World::FadeIntoBackgroundColor(bool /*closeImmediately*/) { return {}; }
+namespace {
+bool MusicOn() { return Var::settingsSaveData.musicEnabled; }
 
-void World::SwitchMusicSource(engine::AudioSource* /*targetSource*/, float /*sourceVolume*/,
-                              float /*transitionDuration*/) {}
+void PlayCurtainSound() {
+    if (ResourceManager* resources = The::resources.Get())
+        Audio::PlayClip(resources->sounds.curtainsTransition.get(), 1.0f, 1.0f, false);
+}
+
+// The cover colour: the bar counter's pattern colour, or the colour already on screen when the
+// counter has no pattern (so a missing pattern never stops the fade).
+engine::Color CoverColor(const World& world) {
+    const BarController* bar = world.bar.Get();
+    const Upgradable* counter = bar ? bar->barSlot.Get() : nullptr;
+    const BackgroundPattern* pattern = counter ? counter->backgroundPattern.Get() : nullptr;
+    return pattern ? pattern->color : engine::Shader::GetGlobalColor(World::SET_COLOR_ID);
+}
+
+// How far a timed step has come after `delta` more seconds of a `duration`; 0 applies at once.
+float Advance(float t, float delta, float duration) { return duration > 0 ? t + delta / duration : 1.0f; }
+}  // namespace
+
+engine::Coroutine World::FadeIntoEnvironment(bool playSound) {
+    if (playSound) PlayCurtainSound();
+    return FadeBackground(0, 1);
+}
+
+engine::Coroutine World::FadeIntoBackgroundColor(bool closeImmediately) {
+    const engine::Color cover = CoverColor(*this);
+    if (closeImmediately) {
+        backgroundFade_.Stop();
+        SetBackgroundValues(cover, 1);
+        return {};
+    }
+    if (engine::Shader::GetGlobalFloat(SET_COLOR_AMOUNT_ID) <= 0) SetBackgroundValues(cover, 0);
+    PlayCurtainSound();
+    return FadeBackground(cover, 1, 1);
+}
+
+engine::Coroutine World::FadeBackground(float colorAmount, float duration) {
+    return FadeBackground(engine::Shader::GetGlobalColor(SET_COLOR_ID), colorAmount, duration);
+}
+
+engine::Coroutine World::FadeBackground(engine::Color color, float colorAmount, float duration) {
+    return backgroundFade_.Run(FadeBackgroundSequence(color, colorAmount, duration));
+}
+
+engine::Sequence World::FadeBackgroundSequence(engine::Color color, float colorAmount, float duration) {
+    const engine::Color startColor = engine::Shader::GetGlobalColor(SET_COLOR_ID);
+    const float startAmount = engine::Shader::GetGlobalFloat(SET_COLOR_AMOUNT_ID);
+    float t = 0;
+    if (duration <= 0) {
+        SetBackgroundValues(color, colorAmount);
+        co_return;
+    }
+    while (t < 1) {
+        co_yield nullptr;
+        t = Advance(t, engine::Time::deltaTime(), duration);
+        const float a = Quorvel::Math::Curves::smooth.Evaluate(t);
+        SetBackgroundValues(engine::Color::Lerp(startColor, color, a), Lerp(startAmount, colorAmount, a));
+    }
+}
+
+void World::SetBackgroundValues(engine::Color color, float amount) {
+    engine::Shader::SetGlobalColor(SET_COLOR_ID, color);
+    engine::Shader::SetGlobalFloat(SET_COLOR_AMOUNT_ID, amount);
+    if (ambientSource) ambientSource->volume = MusicOn() ? Lerp(1, CURTAINS_CLOSED_AMBIENT_VOLUME, amount) : 0.0f;
+    const BarController* owner = bar.Get();
+    const Upgradable* counter = owner ? owner->barSlot.Get() : nullptr;
+    if (BackgroundPattern* pattern = counter ? counter->backgroundPattern.Get() : nullptr) pattern->SetAlpha(amount);
+}
+
+void World::SwitchMusicSource(engine::AudioSource* targetSource, float sourceVolume, float transitionDuration) {
+    if (!MusicOn()) {
+        for (auto& source : musicSources)
+            if (source) source->volume = 0;
+        return;
+    }
+    StartCoroutine(MusicTransition(targetSource, sourceVolume, transitionDuration));
+}
+
+engine::Sequence World::MusicTransition(engine::Ref<engine::AudioSource> target, float volume, float duration) {
+    if (target && volume > 0 && !target->isPlaying()) target->Play();
+    const float startVolume = target ? target->volume : 0.0f;
+    float t = 0;
+    while (t < 1) {
+        // Music switched off meanwhile: the switch has silenced everything; do not raise it again.
+        if (!MusicOn()) co_return;
+        t = Advance(t, engine::Time::deltaTime(), duration);
+        const float a = Quorvel::Math::Curves::smooth.Evaluate(t);
+        for (auto& source : musicSources)
+            if (source && source != target) source->volume = Lerp(source->volume, 0, a);
+        if (target) target->volume = Lerp(startVolume, volume, a);
+        if (t < 1) co_yield nullptr;
+    }
+}

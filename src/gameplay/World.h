@@ -18,6 +18,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
+#include "platform/SequenceSlot.h"
 
 class BarController;
 class Customer;
@@ -94,14 +95,23 @@ public:
     /// else a generated pick by the generator rhythm. Draws from the shared generator.
     std::shared_ptr<GameLevel> ChooseLevel(int seed, const std::vector<std::shared_ptr<GameLevel>>& levels) const;
 
-    // Background and music transitions: they do nothing until that part of the scene is built.
-    /// Uncovers the scene (optionally with the curtain sound).
+    /// Ambient volume under a full cover.
+    static constexpr float CURTAINS_CLOSED_AMBIENT_VOLUME = 0.05f;
+    /// The global background colour and how much of the scene it covers (0 to 1).
+    static const int SET_COLOR_ID;
+    static const int SET_COLOR_AMOUNT_ID;
+
+    /// Uncovers the scene in 1 s (optionally with the curtain sound), keeping the colour.
     engine::Coroutine FadeIntoEnvironment(bool playSound);
-    /// Covers the scene with the bar's background colour.
+    /// Covers the scene with the bar counter's background colour (at once, or over 1 s).
     engine::Coroutine FadeIntoBackgroundColor(bool closeImmediately);
-    /// Fades the background cover to a colour and amount; it does nothing until the fades are built.
-    void FadeBackground(engine::Color /*color*/, float /*amount*/, float /*duration*/) {}
-    /// Cross-fades the music to another source.
+    /// Fades the cover to `colorAmount` keeping the current colour.
+    engine::Coroutine FadeBackground(float colorAmount, float duration);
+    /// Fades the cover to a colour and amount; replaces the running fade.
+    engine::Coroutine FadeBackground(engine::Color color, float colorAmount, float duration);
+    /// Sets the cover at once; ducks the ambient sound and fades the bar counter's pattern with it.
+    void SetBackgroundValues(engine::Color color, float amount);
+    /// Cross-fades the music to another source, or silences it all when music is off.
     void SwitchMusicSource(engine::AudioSource* targetSource, float sourceVolume, float transitionDuration);
 
 private:
@@ -115,6 +125,9 @@ private:
     Customer* PlaceCustomer(Customer* customerTemplate, engine::Transform* point, engine::Transform* parent,
                             float scale);
     int NextIdlePose();
+    engine::Sequence FadeBackgroundSequence(engine::Color color, float colorAmount, float duration);
+    engine::Sequence MusicTransition(engine::Ref<engine::AudioSource> target, float volume, float duration);
+    engine::SequenceSlot backgroundFade_{*this};
     std::vector<int> idlePoses_;
     std::vector<engine::Ref<Customer>> queuedTemplates_;
 };

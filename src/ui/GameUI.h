@@ -65,6 +65,7 @@ public:
     // Its place in the scene's order (gameplay/SceneOrder.h says why).
     int ExecutionOrder() const override { return SceneOrder::GAME_UI; }
 
+
     void SetupMenus();
     // Opens the page of the new state and switches the music.
     void GameStateSwitched(GameState newState) override;
@@ -94,6 +95,9 @@ public:
     void CustomerArrived(Customer& customer) override;
     void MoneyChanged() override;
     void MarkUpgradeTransition() override;
+    bool UpgradeTransition() const override { return upgradeTransition; }
+    void ClearUpgradeTransition() override { upgradeTransition = false; }
+    void SetContinueButtonAnimationStatus(bool canPulsate) override;
     void OpenBarUpgrade() override;
     void ShowBlendableSelect(float delay, bool randomizeList) override;
     void ShowBlendMark(float unclampedCutAmount, float perfectCutAmount, float hideDelay) override;

@@ -15,6 +15,10 @@ void GameUI::OpenBarUpgrade() {
     if (auto* screen = MenuScreen::FindMenuScreen<BarUpgradeScreen>()) screen->Open(true, true);
 }
 
+void GameUI::SetContinueButtonAnimationStatus(bool canPulsate) {
+    if (auto* screen = MenuScreen::FindMenuScreen<BarUpgradeScreen>()) screen->SetContinueButtonAnimationStatus(canPulsate);
+}
+
 void GameUI::ShowBlendableSelect(float delay, bool randomizeList) {
     if (ingameScreen) ingameScreen->ShowBlendableSelect(delay, randomizeList);
 }

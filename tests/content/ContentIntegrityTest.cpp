@@ -304,6 +304,13 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"catalogue.json", "\"wheelSpinStop\"", "\"wheelSpinHalt\"", "catalogue.json: sounds.groups.wheelSpinStop: missing"},
         // A number too large for a float is refused, not carried in as an infinite height.
         {"blendables.json", "\"height\": 1.1", "\"height\": 1e39", "blendables.json: skins[0].height: expected a number"},
+        // The cover colour comes from the bar counter's pattern: a counter level without one is refused.
+        {"catalogue.json", "\"backgroundPattern\": \"PatternWaves\"", "\"backgroundPattern\": \"\"",
+         "catalogue.json: bar.fixtures[0].upgradeLevels[0].backgroundPattern: every level of the bar counter needs a "
+         "background pattern"},
+        {"catalogue.json", "\"customer\": \"CustomerBen\"", "\"customer\": \"CustomerBenn\"",
+         "catalogue.json: bar.patrons[0].customer: names an unknown customer \"CustomerBenn\""},
+        {"catalogue.json", "\"Gameplay\": {", "\"Gameplai\": {", "catalogue.json: camera.poses.Gameplai: is not a game state"},
         // A customer that cannot walk would never reach the bar.
         {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": 0", "customers.json: customers[6].walkSpeed: must be above 0"},
         {"customers.json", "\"walkSpeed\": 6", "\"walkSpeed\": -2", "customers.json: customers[6].walkSpeed: must be above 0"},

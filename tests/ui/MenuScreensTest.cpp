@@ -14,10 +14,12 @@
 #include "data/Var.h"
 #include "foundation/Audio.h"
 #include "foundation/Vibration.h"
+#include "gameplay/BarController.h"
 #include "gameplay/Customer.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/World.h"
 #include "platform/AndroidDevice.h"
+#include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
@@ -27,6 +29,7 @@
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
 #include "UiFixture.h"
+#include "ui/BarUpgradeScreen.h"
 #include "ui/ExitGameScreen.h"
 #include "ui/GameUI.h"
 #include "ui/MainMenu.h"
@@ -72,7 +75,8 @@ protected:
 
     // The real start-up from a prepared save, run until the visit's first page is open.
     void StartAt(int overallLevel, bool showedRateUs = true) {
-        const std::string save = std::string(R"({"saveVersion": "0.4", "showedRateUs": )") +
+        // Past the bar tutorial, as every player beyond day 1 is.
+        const std::string save = std::string(R"({"saveVersion": "0.4", "barTutorial": false, "showedRateUs": )") +
                                  (showedRateUs ? "true" : "false") + R"(, "levelPack": {"overallLevel": )" +
                                  std::to_string(overallLevel) + "}}";
         ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json", save));
@@ -192,6 +196,9 @@ TEST_F(MenuSceneTest, TheBarButtonLeavesThroughTheCurtainIntoTheBarUpgrade) {
     Tick(90);
     EXPECT_EQ(The::gameLogic->currentGameState, State::BarUpgrade);
     EXPECT_FALSE(The::gameUI->upgradeTransition);
+    EXPECT_EQ(The::world->bar->mode, BarController::BarMode::Upgrade);
+    Tick(40);
+    EXPECT_TRUE(MenuScreen::FindMenuScreen<BarUpgradeScreen>()->open);
 }
 
 // Once a button has left the menu, a second press inside the move runs no second flow.
@@ -268,6 +275,21 @@ TEST_F(MenuSceneTest, EachSwitchFlipsSavesAndTakesEffectAtOnce) {
             EXPECT_FLOAT_EQ(toggle->icon->color.a, !before ? 1.0f : 0.7f);
         }
     }
+}
+
+TEST_F(MenuSceneTest, TheMusicSwitchSilencesTheMusicAndFadesTheMenuTrackBackIn) {
+    StartAt(DAY_TWO_LEVEL);
+    OpenOptions();
+    Tick(120);
+    engine::AudioSource* menuMusic = The::world->mainMenuSource.Get();
+    ASSERT_NE(menuMusic, nullptr);
+    ASSERT_GT(menuMusic->volume, 0.9f);
+    auto* toggle = Child<SettingsButton>(Options(), "MusicToggle");
+    Tap(toggle);
+    EXPECT_FLOAT_EQ(menuMusic->volume, 0.0f);
+    Tap(toggle);
+    Tick(100);  // the cross-fade takes 0.667 s
+    EXPECT_FLOAT_EQ(menuMusic->volume, 1.0f);
 }
 
 TEST_F(MenuSceneTest, VibrationOnVibratesOnceAndOffGivesNone) {

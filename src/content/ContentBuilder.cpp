@@ -11,6 +11,7 @@
 #include "foundation/GameEffect.h"
 #include "foundation/ObjectRandomizer.h"
 #include "gameplay/BarController.h"
+#include "progression/LuckyWheel.h"
 #include "platform/Animator.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
@@ -92,6 +93,9 @@ private:
             Register(name, [this, &def = def](SceneObject& root) { BuildBarModel(root, def, *materials_); });
         for (const auto& [name, def] : content_->bar.patterns)
             Register(name, [this, &def = def](SceneObject& root) { BuildBackgroundPattern(root, def, *materials_); });
+        for (std::size_t i = 0; i < content_->luckyWheels.size(); ++i)
+            Register(content_->luckyWheels[i].name,
+                     [this, i](SceneObject& root) { BuildLuckyWheel(root, content_->luckyWheels[i], *content_); });
         // Templates the interface and the bar fixtures build in their own code; named here so
         // every name the content uses resolves.
         for (const std::string& name : content_->uiTemplates)
@@ -381,6 +385,7 @@ public:
         }
         r_.templates.UICoin = c_.uiCoin;
         r_.bar = Prototype<BarController>(c_.bar.name);
+        for (const auto& def : c_.luckyWheels) r_.templates.luckyWheels.emplace_back(Prototype<LuckyWheel>(def.name));
         BuildEffectsAndSounds(r_, prototypes_, c_, materials_);
 
         Vegetables();
@@ -494,21 +499,12 @@ private:
         prizePath_ = std::make_shared<LuckyWheelUnlockPath>();
         prizePath_->name = "LuckyWheelUnlockPath";
         for (const MoneyDef& def : c_.money) {
-            auto money = std::make_shared<MoneyUnlockable>(def.amount, def.luckyWheelWeight);
-            money->name = def.name;
-            money->luckyWheelSprite = def.luckyWheelSprite;
-            money->luckyWheelPrizeSprite = def.luckyWheelPrizeSprite;
-            money->whiteIcon = def.whiteIcon;
-            money->isSingleOnNormalLuckyWheel = def.isSingleOnNormalLuckyWheel;
-            money->isSingleOnMegaLuckyWheel = def.isSingleOnMegaLuckyWheel;
+            auto money = MakeMoney(def);
             money_[def.name] = money;
             prizePath_->ownedPrizes.push_back(money);
         }
         for (const FreeSpinDef& def : c_.freeSpins) {
-            auto spins = std::make_shared<FreeSpinUnlockable>(def.spinCount);
-            spins->name = def.name;
-            spins->luckyWheelBgSprite = def.luckyWheelBgSprite;
-            spins->luckyWheelPrizeSprite = def.luckyWheelPrizeSprite;
+            auto spins = MakeFreeSpin(def);
             freeSpins_[def.name] = spins;
             prizePath_->ownedPrizes.push_back(spins);
         }

@@ -100,6 +100,8 @@ public:
         ParseLevels(ContentFile::Read(folder_, "levels.json").Root());
         ParseUnlockPaths(ContentFile::Read(folder_, "unlock_paths.json").Root());
         ParseCatalogueLists(ContentFile::Read(folder_, "catalogue.json").Root());
+        set_->luckyWheels = ParseLuckyWheels(ContentFile::Read(folder_, "lucky_wheels.json").Root(), *set_,
+                                             [this](const Field& field, const std::string& name) { ClaimTemplateName(field, name); });
         return set_;
     }
 

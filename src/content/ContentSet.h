@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LuckyWheelContent.h"
 #include "data/IUnlockable.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Math.h"
@@ -326,6 +327,7 @@ struct ContentSet {
     std::string normalMoney, bigMoney;
     std::vector<TypedName> chestBoxSkins, randomOfferRewards;
     std::vector<std::string> bonusLevelVegetables;
+    std::vector<LuckyWheelDef> luckyWheels;
 };
 
 }  // namespace content

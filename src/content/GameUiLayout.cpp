@@ -6,6 +6,7 @@
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
+#include "content/layout/LuckyWheelLayout.h"
 #include "content/layout/MenuLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -93,9 +94,11 @@ CurrencyUI* AddCurrency(engine::Transform* canvas) {
 ShutterUI* AddShutter(engine::Transform* canvas) {
     engine::RectTransform* rect = ui::MakeStretched("Shutter", canvas);
     engine::RectTransform* left = ui::MakeRect("Left", &rect->gameObject().transform(), {0, 0}, {0.5f, 1});
-    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR);
+    // The panels only cover the screen; the open animation slides them away but leaves them in
+    // the hierarchy, where they must not catch the touches meant for the page below.
+    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR)->raycastTarget = false;
     engine::RectTransform* right = ui::MakeRect("Right", &rect->gameObject().transform(), {0.5f, 0}, {1, 1});
-    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR);
+    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR)->raycastTarget = false;
     auto* shutter = rect->gameObject().AddComponent<ShutterUI>();
     shutter->animator = ui::AddAnimator(
         rect->gameObject(), MakeController("Shutter", {{"Open Horizontal", 0.5f}, {"Close Horizontal", 0.5f}}));
@@ -128,7 +131,7 @@ GameUI* BuildGameUi() {
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
-    AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent);
+    BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
     AddPage<RandomOfferScreen>("RandomOfferScreen", parent);
     AddPage<RewardScreen>("RewardScreen", parent);
     AddPage<CustomizeScreen>("CustomizeScreen", parent);

@@ -13,6 +13,13 @@ engine::RectTransform* MakeRect(const std::string& name, engine::Transform* pare
     return rect;
 }
 
+engine::RectTransform* Centered(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                                engine::Vector2 position) {
+    engine::RectTransform* rect = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
 engine::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent) {
     return MakeRect(name, parent, {0, 0}, {1, 1});
 }

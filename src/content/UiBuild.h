@@ -18,6 +18,11 @@ namespace content::ui {
 /// A child rectangle anchored to the given part of its parent, with an extra size.
 engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
                                 engine::Vector2 anchorMax, engine::Vector2 sizeDelta = {0, 0});
+/// A child rectangle of `size` anchored to its parent's centre, its centre at `position` from there.
+engine::RectTransform* Centered(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                                engine::Vector2 position);
+/// The transform of a rectangle's object, to parent more elements under it.
+inline engine::Transform* Of(engine::RectTransform* rect) { return &rect->gameObject().transform(); }
 /// A child rectangle covering its whole parent.
 engine::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent);
 /// An image on a rectangle's object.

@@ -37,6 +37,7 @@ ResourceManager::Decor::Decor(UnlockableTag& tag, GameStage::DecorationPosition 
 void ResourceManager::Awake() {
     The::resources = this;
     CocktailsToLevels();
+    if (luckyWheelUnlockPath) luckyWheelUnlockPath->CacheData();
     // Sounds that animation events trigger are named after the sound table's fields.
     Audio::SetGroupLookup([](const std::string& name) -> AudioGroup* {
         const ResourceManager* resources = The::resources.Get();

@@ -17,7 +17,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
-#include "progression/UnlockPathRecords.h"
+#include "progression/LuckyWheelUnlockPath.h"
 
 namespace {
 
@@ -183,8 +183,10 @@ void ZarnokInitializer::GatherLuckyWheelUnlockPath(const PelmoraGameConfig& conf
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
     try {
-        if (auto path = LuckyWheelUnlockPathFromJson(config.jsonLuckyWheelUnlockPath.value_or(""), *resources))
+        if (auto path = LuckyWheelUnlockPath::FromJsonRemotesToLocals(config.jsonLuckyWheelUnlockPath.value_or(""))) {
+            path->CacheData();
             resources->luckyWheelUnlockPath = std::move(path);
+        }
     } catch (const std::exception&) {
     }
 }
@@ -193,7 +195,7 @@ void ZarnokInitializer::GatherLevelProgressionUnlockPath(const PelmoraGameConfig
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
     try {
-        auto path = LevelProgressionUnlockPathFromJson(config.jsonLevelProgressionUnlockPath.value_or(""), *resources);
+        auto path = LevelProgressionUnlockPath::FromJsonRemotesToLocals(config.jsonLevelProgressionUnlockPath.value_or(""));
         if (path && !path->unlockPath.empty()) resources->levelProgressionUnlockPath = std::move(path);
     } catch (const std::exception&) {
     }

@@ -33,13 +33,8 @@ const Color GLASS_COLOR{0.6f, 0.85f, 1.0f, 0.9f};
 const Color JUICE_COLOR{0.98f, 0.55f, 0.2f, 1.0f};
 constexpr float BAR_LENGTH = 600;
 
-RectTransform* Centered(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position) {
-    RectTransform* rect = ui::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::Transform* Of(RectTransform* rect) { return &rect->gameObject().transform(); }
+using ui::Centered;
+using ui::Of;
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 position,
                     const std::string& text, int fontSize) {

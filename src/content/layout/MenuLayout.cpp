@@ -34,8 +34,6 @@ const Color DIM_COLOR{0.0f, 0.0f, 0.0f, 0.55f};
 const Color INVISIBLE{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr int STAR_COUNT = 5;
 
-Transform* T(RectTransform* rect) { return &rect->gameObject().transform(); }
-
 // A rectangle of the given size anchored at one point of its parent.
 RectTransform* Placed(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
     RectTransform* rect = ui::MakeRect(name, parent, anchor, anchor, size);
@@ -52,7 +50,7 @@ engine::Button* AddButton(const std::string& name, Transform* parent, Vector2 an
     auto* button = rect->gameObject().AddComponent<engine::Button>();
     button->onClick.AddListener(std::move(onClick));
     if (!label.empty()) {
-        engine::Text* text = ui::AddText(*ui::MakeStretched("Label", T(rect)), label, fontSize);
+        engine::Text* text = ui::AddText(*ui::MakeStretched("Label", ui::Of(rect)), label, fontSize);
         text->color = LABEL_COLOR;
         text->gameObject().AddComponent<engine::Outline>();
     }
@@ -65,7 +63,7 @@ void AddDim(Transform* page) { ui::AddImage(*ui::MakeStretched("Dim", page), "",
 RectTransform* AddPanel(Transform* page, Vector2 size, const std::string& title) {
     RectTransform* panel = Placed("Panel", page, {0.5f, 0.5f}, {0, 0}, size);
     ui::AddImage(*panel, "ui_panel", PANEL_COLOR);
-    RectTransform* heading = Placed("Title", T(panel), {0.5f, 1.0f}, {0, -90}, {size.x - 80, 120});
+    RectTransform* heading = Placed("Title", ui::Of(panel), {0.5f, 1.0f}, {0, -90}, {size.x - 80, 120});
     ui::AddText(*heading, title, 72)->color = LABEL_COLOR;
     return panel;
 }
@@ -81,19 +79,19 @@ void BuildOrderBubble(MainMenu& menu, Transform* page) {
     RectTransform* content = Placed("OrderBubble", page, {0.5f, 0.68f}, {160, 0}, {440, 480});
     menu.orderBubbleContent = &content->gameObject();
 
-    RectTransform* simple = ui::MakeStretched("SimpleBubble", T(content));
+    RectTransform* simple = ui::MakeStretched("SimpleBubble", ui::Of(content));
     ui::AddImage(*simple, "ui_bubble", BUTTON_COLOR)->raycastTarget = false;
     menu.simpleOrderBubble = &simple->gameObject();
-    menu.simpleCardArea = Placed("CardArea", T(simple), {0.5f, 0.55f}, {0, 0}, {300, 340});
+    menu.simpleCardArea = Placed("CardArea", ui::Of(simple), {0.5f, 0.55f}, {0, 0}, {300, 340});
 
-    RectTransform* chest = ui::MakeStretched("ChestBubble", T(content));
+    RectTransform* chest = ui::MakeStretched("ChestBubble", ui::Of(content));
     engine::Image* chestBackground = ui::AddImage(*chest, "ui_bubble_chest", BUTTON_COLOR);
     chestBackground->raycastTarget = false;
     menu.chestBoxBubbleBackgroundImage = chestBackground;
     menu.orderBubbleFreeOutline = chest->gameObject().AddComponent<engine::Outline>();
     menu.chestOrderBubble = &chest->gameObject();
-    menu.chestCardArea = Placed("CardArea", T(chest), {0.5f, 0.62f}, {0, 0}, {280, 300});
-    RectTransform* chestPicture = Placed("Chest", T(chest), {0.5f, 0.0f}, {0, 70}, {150, 150});
+    menu.chestCardArea = Placed("CardArea", ui::Of(chest), {0.5f, 0.62f}, {0, 0}, {280, 300});
+    RectTransform* chestPicture = Placed("Chest", ui::Of(chest), {0.5f, 0.0f}, {0, 70}, {150, 150});
     engine::Image* chestImage = ui::AddImage(*chestPicture, "", BUTTON_COLOR);
     chestImage->raycastTarget = false;
     menu.chestBoxImage = chestImage;
@@ -154,11 +152,11 @@ void BuildOptionsScreen(OptionsScreen& options) {
                         {"VibrationToggle", "VIBRATION", "ui_icon_vibration", SettingsButton::SettingType::Vibration}};
     float y = -260;
     for (const Row& row : rows) {
-        RectTransform* label = Placed(std::string(row.name) + "Label", T(panel), {0.5f, 1.0f}, {-140, y}, {420, 110});
+        RectTransform* label = Placed(std::string(row.name) + "Label", ui::Of(panel), {0.5f, 1.0f}, {-140, y}, {420, 110});
         ui::AddText(*label, row.label, 56)->color = LABEL_COLOR;
-        RectTransform* rect = Placed(row.name, T(panel), {0.5f, 1.0f}, {220, y}, {240, 110});
+        RectTransform* rect = Placed(row.name, ui::Of(panel), {0.5f, 1.0f}, {220, y}, {240, 110});
         engine::Image* background = ui::AddImage(*rect, "ui_toggle_on", BUTTON_COLOR);
-        RectTransform* iconRect = Placed("Icon", T(rect), {0.5f, 0.5f}, {0, 0}, {80, 80});
+        RectTransform* iconRect = Placed("Icon", ui::Of(rect), {0.5f, 0.5f}, {0, 0}, {80, 80});
         engine::Image* icon = ui::AddImage(*iconRect, row.icon, ICON_COLOR);
         icon->raycastTarget = false;
         auto* toggle = rect->gameObject().AddComponent<SettingsButton>();
@@ -172,12 +170,12 @@ void BuildOptionsScreen(OptionsScreen& options) {
         y -= 150;
     }
 
-    engine::Button* consent = AddButton("WithdrawConsentButton", T(panel), {0.5f, 0.0f}, {0, 330}, {560, 110},
+    engine::Button* consent = AddButton("WithdrawConsentButton", ui::Of(panel), {0.5f, 0.0f}, {0, 330}, {560, 110},
                                         "ui_button_grey", GREY, "PRIVACY", [self] { if (self) self->WithdrawConsentButton(); });
     options.withdrawConsentButton = &consent->gameObject();
-    AddButton("DebugButton", T(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", GREY, "DEBUG",
+    AddButton("DebugButton", ui::Of(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", GREY, "DEBUG",
               [self] { if (self) self->DebugButton(); }, 22);
-    AddButton("BackButton", T(panel), {0.5f, 0.0f}, {0, 160}, {440, 130}, "ui_button_green", GREEN, "BACK",
+    AddButton("BackButton", ui::Of(panel), {0.5f, 0.0f}, {0, 160}, {440, 130}, "ui_button_green", GREEN, "BACK",
               [self] { if (self) self->BackButton(); });
 }
 
@@ -192,9 +190,9 @@ void BuildExitGameScreen(ExitGameScreen& exit) {
     const auto self = RefTo(exit);
     AddDim(page);
     RectTransform* panel = AddPanel(page, {820, 560}, "QUIT THE GAME?");
-    AddButton("YesButton", T(panel), {0.5f, 0.0f}, {-180, 130}, {300, 130}, "ui_button_red", RED, "YES",
+    AddButton("YesButton", ui::Of(panel), {0.5f, 0.0f}, {-180, 130}, {300, 130}, "ui_button_red", RED, "YES",
               [self] { if (self) self->Yes(); });
-    AddButton("NoButton", T(panel), {0.5f, 0.0f}, {180, 130}, {300, 130}, "ui_button_green", GREEN, "NO",
+    AddButton("NoButton", ui::Of(panel), {0.5f, 0.0f}, {180, 130}, {300, 130}, "ui_button_green", GREEN, "NO",
               [self] { if (self) self->No(); });
 }
 
@@ -206,11 +204,11 @@ void BuildRateUsScreen(RateUsScreen& rateUs) {
     AddDim(page);
     RectTransform* panel = AddPanel(page, {880, 1000}, "RATE US");
 
-    RectTransform* love = Placed("LoveTheGame", T(panel), {0.5f, 1.0f}, {0, -250}, {760, 160});
+    RectTransform* love = Placed("LoveTheGame", ui::Of(panel), {0.5f, 1.0f}, {0, -250}, {760, 160});
     ui::AddText(*love, "LOVE THE GAME?\nTELL US WITH A FEW STARS!", 48)->color = LABEL_COLOR;
     rateUs.loveTheGame = love;
 
-    RectTransform* row = Placed("Stars", T(panel), {0.5f, 0.5f}, {0, 20}, {760, 150});
+    RectTransform* row = Placed("Stars", ui::Of(panel), {0.5f, 0.5f}, {0, 20}, {760, 150});
     rateUs.stars = row;
     auto* controller = row->gameObject().AddComponent<StarController>();
     controller->fullStar = "ui_star_full";
@@ -219,7 +217,7 @@ void BuildRateUsScreen(RateUsScreen& rateUs) {
     const engine::Ref<StarController> controllerRef(controller);
     for (int i = 0; i < STAR_COUNT; ++i) {
         const float x = (static_cast<float>(i) - (STAR_COUNT - 1) / 2.0f) * 150.0f;
-        RectTransform* rect = Placed("Star" + std::to_string(i + 1), T(row), {0.5f, 0.5f}, {x, 0}, {130, 130});
+        RectTransform* rect = Placed("Star" + std::to_string(i + 1), ui::Of(row), {0.5f, 0.5f}, {x, 0}, {130, 130});
         auto* star = rect->gameObject().AddComponent<Star>();
         star->myImage = ui::AddImage(*rect, controller->emptyStar, Color{1.0f, 0.82f, 0.2f, 1.0f});
         controller->stars.emplace_back(star);
@@ -229,9 +227,9 @@ void BuildRateUsScreen(RateUsScreen& rateUs) {
         });
     }
 
-    rateUs.rateUsButton = AddButton("RateUsButton", T(panel), {0.5f, 0.0f}, {0, 300}, {480, 140}, "ui_button_green",
+    rateUs.rateUsButton = AddButton("RateUsButton", ui::Of(panel), {0.5f, 0.0f}, {0, 300}, {480, 140}, "ui_button_green",
                                     GREEN, "RATE", [self] { if (self) self->RateButton(); });
-    engine::Button* noThanks = AddButton("NoThanksButton", T(panel), {0.5f, 0.0f}, {0, 130}, {420, 100}, "",
+    engine::Button* noThanks = AddButton("NoThanksButton", ui::Of(panel), {0.5f, 0.0f}, {0, 130}, {420, 100}, "",
                                          GREY, "NO, THANKS", [self] { if (self) self->NoThanksButton(); });
     rateUs.noThanksButton = noThanks->gameObject().AddComponent<engine::CanvasGroup>();
 }

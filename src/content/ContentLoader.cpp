@@ -250,6 +250,11 @@ private:
         }
         for (const std::string& key : COLOR_FIELDS)
             if (root["colors"][key].present()) set_->colors[key] = root["colors"][key].Colour({});
+        {
+            const Field tints = root["colors"]["orderCardTints"];
+            for (const Field& tint : tints.Items()) set_->orderCardTints.push_back(tint.Colour({}));
+            if (set_->orderCardTints.empty()) tints.Fail("needs at least one colour");
+        }
         for (const std::string& key : PHRASE_FIELDS) {
             Field list = root["phrases"][key];
             set_->phrases[key] = list.Strings();

@@ -302,6 +302,7 @@ struct ContentSet {
     float bleepCooldown = 0.1f;
     std::map<std::string, EffectDef> effects;  ///< Catalogue field -> effect template.
     std::string uiCoin, glassChangeEffect;
+    std::vector<engine::Color> orderCardTints;  ///< Backgrounds of the normal order cards.
     std::vector<std::string> uiTemplates;      ///< Templates only named here (the UI builds them).
     BarDef bar;
     std::map<int, CameraPoseDef> cameraPoses;  ///< By game-state value.

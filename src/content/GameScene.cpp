@@ -121,7 +121,7 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
             gameCamera->cameraOrientations[static_cast<GameLogic::GameState>(state)] =
                 CameraOrientation{pose.offset, pose.rotation, pose.distance, pose.fieldOfView};
 
-    BuildGameUi();
+    BuildGameUi(content ? content->orderCardTints : std::vector<engine::Color>{});
 }
 
 void RegisterGameScene(const std::shared_ptr<const ContentSet>& content) {

@@ -5,6 +5,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
+#include "content/layout/InPlayLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
 #include "content/layout/MenuLayout.h"
@@ -23,6 +24,7 @@
 #include "ui/HudUI.h"
 #include "ui/InGameScreen.h"
 #include "ui/InventoryScreen.h"
+#include "ui/LevelLoopViewUI.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
@@ -109,7 +111,8 @@ ShutterUI* AddShutter(engine::Transform* canvas) {
 }
 }  // namespace
 
-GameUI* BuildGameUi() {
+GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
+    RegisterInPlayTemplates();
     engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
     events->AddComponent<engine::EventSystem>();
 
@@ -125,9 +128,10 @@ GameUI* BuildGameUi() {
 
     engine::RectTransform* hud = ui::MakeStretched("HUD", parent);
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
+    BuildHud(*hudUi, cardTints);
 
     BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
-    AddPage<InGameScreen>("InGameScreen", parent);
+    BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
@@ -161,6 +165,7 @@ GameUI* BuildGameUi() {
 
     engine::Animator* fadeAnimator = ui::AddSceneFade(parent);
 
+    root->AddComponent<LevelLoopViewUI>();
     auto* gameUi = root->AddComponent<GameUI>();
     gameUi->interactivityBlocker = interactivityBlocker;
     gameUi->hud = hudUi;

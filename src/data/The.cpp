@@ -4,6 +4,7 @@
 void The::ResetForTests() {
     gameLogic.Reset();
     gameUI.Reset();
+    levelLoopView.Reset();
     playView.Reset();
     world.Reset();
     resources.Reset();

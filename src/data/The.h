@@ -6,6 +6,7 @@
 
 class GameLogic;
 class GameUI;
+class LevelLoopView;
 class PlayView;
 class World;
 class ResourceManager;
@@ -22,6 +23,8 @@ class The {
 public:
     static inline engine::Ref<GameLogic> gameLogic;
     static inline engine::Ref<GameUI> gameUI;
+    /// What the level loop tells the screen; registered by the UI component that implements it.
+    static inline engine::Ref<LevelLoopView> levelLoopView;
     /// What play tells the screen; handed over by the scene assembly with the UI root.
     static inline engine::Ref<PlayView> playView;
     static inline engine::Ref<World> world;

@@ -144,18 +144,26 @@ void Var::SaveData::MoveAside() const {
 
 // ------------------------------------------------------------------------------------ Var
 
+namespace {
+// Counters of a save at the very end of the int range stay there instead of wrapping negative.
+int SaturatedAdd(int value, int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void Var::AdvanceLevel(int stageCount) {
-    gameSaveData.levelPack.overallStage += stageCount;
+    gameSaveData.levelPack.overallStage = SaturatedAdd(gameSaveData.levelPack.overallStage, stageCount);
     AdvanceLevel();
 }
 
 void Var::AdvanceLevel() {
     LevelPack& pack = gameSaveData.levelPack;
-    pack.overallLevel += 1;
+    pack.overallLevel = SaturatedAdd(pack.overallLevel, 1);
     if (pack.allTutorialsFinished) {
-        pack.basicLevel += 1;
+        pack.basicLevel = SaturatedAdd(pack.basicLevel, 1);
     } else {
-        pack.tutorialLevel += 1;
+        pack.tutorialLevel = SaturatedAdd(pack.tutorialLevel, 1);
         if (pack.tutorialLevel >= TutorialLevelCount()) pack.allTutorialsFinished = true;
     }
     pack.lostInARow = 0;

@@ -9,9 +9,11 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include <map>
+#include "gameplay/GameLevel.h"
 #include "gameplay/JuiceGlass.h"
 
 class UnlockableTag;
+class UIGlass;
 namespace engine {
 class Animator;
 }
@@ -59,7 +61,13 @@ public:
 };
 
 /// The decoration set of a 2D glass picture.
-class Decorations2D : public DecorationCollection {};
+class Decorations2D : public DecorationCollection {
+public:
+    using DecorationCollection::EnableRandomDecorations;
+    /// The above, then the set moves to the picture's edge on that side (mirrored on the right).
+    void EnableRandomDecorations(const std::map<DecorType, std::string>& enabledDecors, const UIGlass& uiGlass,
+                                 GameStage::DecorationPosition position);
+};
 
 /// Helpers on decoration kinds.
 class DecorTypeExtensions {

@@ -21,6 +21,7 @@
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/PlayView.h"
 #include "gameplay/World.h"
 #include "platform/Input.h"
@@ -142,13 +143,20 @@ void GameLogic::StartGame() {
     }
 
     PlayView* view = The::playView.Get();
+    LevelLoopView* loop = The::levelLoopView.Get();
+    if (loop) loop->ShowGlassMarkers();
     showBlenderRoutine_.Run(ShowBlenderSequence());
     if (view) {
         view->HideCurrency();
         view->HideInGameTutorial(true);
     }
+    if (loop) loop->HideLevelLabel();
     if (bar) bar->SetGradablePatternsIfMissing();
     StartCoroutine(FadeIntoBackgroundNextFrame(hadGameOver));
+    if (loop) {
+        loop->ShowOrderCards(0.45f);
+        loop->DropCurrentOrderGlass(0.5f);
+    }
     if (view) view->ShowBlendableSelect(0.65f, true);
     engine::Pelmora::trackLevelStarted(VisitStageNumber());
     if (ResourceManager* resources = The::resources.Get())
@@ -192,6 +200,7 @@ void GameLogic::StageFinished() {
     // A visit plays exactly one stage, so the stage's end is the level's end.
     Blender* blender = The::blender.Get();
     if (blender && blender->skin) completedGlasses.push_back(blender->skin->glass);
+    if (LevelLoopView* view = The::levelLoopView.Get()) view->HideLevelLabel();
     LevelFinished();
 
     if (PlayView* view = The::playView.Get()) view->HideInGameTutorial(false);
@@ -203,8 +212,7 @@ void GameLogic::LevelFinished() {
     if (Blender* blender = The::blender.Get()) blender->TurnOff();
     stageIndex = 0;
     Vibration::Notification(NotificationFeedback::Success);
-    // The level-end cut-scene (glass, effect and decoration choices) follows here once it is
-    // part of the game; until then the visit stops at the finished stage.
+    StartCoroutine(isBonusLevel ? BonusLevelCompleteSequnce() : LevelCompleteSequence());
 }
 
 void GameLogic::GameOver() {

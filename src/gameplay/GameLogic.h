@@ -11,8 +11,8 @@
 #include "data/Var.h"
 #include "gameplay/Customer.h"
 #include "gameplay/DecorationCollection.h"
-#include "gameplay/GameState.h"
 #include "gameplay/LuckyWheelStyle.h"
+#include "gameplay/GameState.h"
 #include "gameplay/SceneOrder.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
@@ -97,9 +97,6 @@ public:
     /// Adds to the saved balance, saves and refreshes the counter.
     void ModifyCurrency(Var::CurrencyType currencyType, double amount);
 
-    /// Opens the reward lucky wheel; it does nothing until the level-end sequences are built.
-    void OpenRewardLuckyWheel(CustomerType /*customerType*/, LuckyWheelStyle /*style*/) {}
-
     /// Whether a random offer is due in this visit (also picks the offered skin).
     bool DecideRandomOffer();
 
@@ -113,7 +110,30 @@ public:
     /// The tracker of the running blendable change (null when none ran yet).
     std::shared_ptr<TrackableCoroutine> blendableChangeTracker;
 
+    // ---- the level end ----
+    /// The table and blender leave, the glass is lifted, swapped, given an effect and decorated,
+    /// the level is saved as done, the glass goes to the customer, who drinks.
+    engine::Sequence LevelCompleteSequence();
+    /// The end of a bonus level: the hand leaves and the lucky wheel opens behind the curtain.
+    engine::Sequence BonusLevelCompleteSequnce();
+    /// Puts the drink into another glass (the glass choice runs it nested).
+    engine::Sequence GlassChangeSequence(JuiceGlass* newGlassSkin);
+    /// Puts a cocktail effect on the drink (the effect choice runs it nested).
+    engine::Sequence SetCocktailEffectSequence(CocktailEffect* effect);
+    /// Opens the reward lucky wheel for a customer (called by the level-complete page).
+    void OpenRewardLuckyWheel(CustomerType customerType, LuckyWheelStyle style);
+    /// Plays a bonus level: every offered blendable in turn, without choices.
+    void StartBonusLevel();
+    /// Hides the order cards and switches to the stage-complete state after 1 s.
+    void PrepareDecorateGlass();
+
 private:
+    engine::Sequence BlenderFlyAwaySequence();
+    engine::Sequence StartBonusLevelSequence();
+    engine::Sequence PrepareDecorateGlassSequence();
+    engine::Sequence OpenRewardLuckyWheelSequence(CustomerType customerType, LuckyWheelStyle style);
+    /// Waits `seconds` divided by the level-complete page's speed, read again every frame.
+    engine::Sequence WaitAtPageSpeed(float seconds);
     engine::Sequence RestartSceneSequence(float delay);
     engine::Sequence FadeIntoBackgroundNextFrame(bool closeImmediately);
     engine::Sequence OpenBarUpgradeSequence();

@@ -19,6 +19,7 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/HandSkin.h"
 #include "gameplay/JuiceGlass.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/PlayView.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/Templating.h"
@@ -297,6 +298,7 @@ void Player::CutFinger() {
         StartCoroutine(AuchSequence());
         Shake(0.3f, 0.1f, 5.0f);
         if (PlayView* view = The::playView.Get()) view->ShowPainVignette();
+        if (LevelLoopView* loop = The::levelLoopView.Get()) loop->ShowPainText(false);
     }
 
     if (hand) {

@@ -19,6 +19,7 @@
 #include "gameplay/Customer.h"
 #include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/LevelLoopView.h"
 #include "gameplay/TableSkin.h"
 #include "gameplay/Templating.h"
 #include "platform/Log.h"
@@ -203,6 +204,7 @@ void World::GenerateLevel() {
 
     // The order cards and the environment each take a time seed of their own.
     SeedWithTime();
+    if (LevelLoopView* view = The::levelLoopView.Get()) view->BuildOrderCards();
     SeedWithTime();
     SetEnvironment();
 }

@@ -163,8 +163,17 @@ std::vector<Material*> Renderer::materials() {
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
 Camera* Camera::main() {
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->gameObject().tag == "MainCamera") return c;
+    // Asked many times a frame (every world-to-canvas placement): the camera found last answers
+    // while it still qualifies, so the scene is searched only when it changed.
+    static Ref<Camera> found;
+    if (Camera* c = found.Get(); c && c->isActiveAndEnabled() && c->gameObject().tag == "MainCamera") return c;
+    for (Camera* c : FindObjectsOfType<Camera>()) {
+        if (c->isActiveAndEnabled() && c->gameObject().tag == "MainCamera") {
+            found = c;
+            return c;
+        }
+    }
+    found = nullptr;
     return nullptr;
 }
 

@@ -229,7 +229,8 @@ public:
 
     /// Width over height of the screen.
     float aspect() const;
-    /// The first active, enabled camera tagged "MainCamera" in the loaded scenes; null when none.
+    /// An active, enabled camera tagged "MainCamera": the one answered last while it still
+    /// qualifies, else the first in the loaded scenes; null when none.
     static Camera* main();
     /// A world point to viewport coordinates: (0,0) bottom-left, (1,1) top-right, z = distance
     /// in front of the camera (negative behind it).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/CatalogueSounds.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr float POP_TIME = 0.1f;
 constexpr float MAX_POP_SCALE = 1.5f;
 
-void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
-    if (ResourceManager* resources = The::resources.Get())
-        Audio::PlayClip((resources->sounds.*group).get(), 1.0f, 1.0f, false);
-}
 }  // namespace
 
 void CurrencyUI::Refresh(bool setFromSave) {
@@ -53,7 +50,7 @@ void CurrencyUI::PlayCurrencyAnimation(Var::CurrencyType currencyType, int value
     }
 
     const int coins = std::clamp(value, 0, std::max(0, maxObjects));
-    PlayGroup(&ResourceManager::Sounds::coinExplosion);
+    PlayCatalogueSound(&ResourceManager::Sounds::coinExplosion);
 
     GameLogic* logic = The::gameLogic.Get();
     if (!logic) return;
@@ -68,7 +65,7 @@ void CurrencyUI::PlayCurrencyAnimation(Var::CurrencyType currencyType, int value
 engine::Sequence CurrencyUI::RestSequence(Var::CurrencyType currencyType, int rest) {
     engine::Ref<CurrencyUI> self(this);
     co_yield engine::WaitForSecondsRealtime{0.3f};
-    PlayGroup(&ResourceManager::Sounds::CashCollect);
+    PlayCatalogueSound(&ResourceManager::Sounds::CashCollect);
     co_yield engine::WaitForSecondsRealtime{0.7f};
     if (GameLogic* logic = The::gameLogic.Get()) logic->AddGameCurrency(currencyType, rest);
     if (CurrencyUI* counter = self.Get()) counter->Refresh(false);

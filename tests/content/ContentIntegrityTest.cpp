@@ -302,6 +302,9 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"skins.json", "\"category\": \"Special\"", "\"category\": \"Fancy\"", "unknown value \"Fancy\""},
         {"unlock_paths.json", "\"type\": \"Money\"", "\"type\": \"Mony\"", "unknown unlockable type \"Mony\""},
         {"catalogue.json", "\"wheelSpinStop\"", "\"wheelSpinHalt\"", "catalogue.json: sounds.groups.wheelSpinStop: missing"},
+        // The order cards need a tint to give each normal card.
+        {"catalogue.json", "\"orderCardTints\": [", "\"orderCardTints\": [], \"unused\": [",
+         "catalogue.json: colors.orderCardTints: needs at least one colour"},
         // A number too large for a float is refused, not carried in as an infinite height.
         {"blendables.json", "\"height\": 1.1", "\"height\": 1e39", "blendables.json: skins[0].height: expected a number"},
         // The cover colour comes from the bar counter's pattern: a counter level without one is refused.

@@ -310,6 +310,20 @@ TEST_F(SaveData, WithoutTutorialLevelsEveryAdvanceIsABasicLevel) {
     EXPECT_EQ(Var::gameSaveData.levelPack.tutorialLevel, -1);
 }
 
+TEST_F(SaveData, LevelAdvanceHoldsCountersAtTheTopOfTheRange) {
+    MakeCatalogue(0);
+    Var::LevelPack& pack = Var::gameSaveData.levelPack;
+    pack.allTutorialsFinished = true;
+    pack.overallLevel = std::numeric_limits<int>::max();
+    pack.overallStage = std::numeric_limits<int>::max() - 1;
+    pack.basicLevel = std::numeric_limits<int>::max();
+    Var::AdvanceLevel(5);
+    EXPECT_EQ(pack.overallLevel, std::numeric_limits<int>::max());
+    EXPECT_EQ(pack.overallStage, std::numeric_limits<int>::max());
+    EXPECT_EQ(pack.basicLevel, std::numeric_limits<int>::max());
+    EXPECT_EQ(ReadJson(SavePath())["levelPack"]["overallStage"], std::numeric_limits<int>::max());
+}
+
 TEST_F(SaveData, RateUsIsDueFromTheTunedLevelUntilShown) {
     EXPECT_FALSE(Var::ShouldShowRateUs());
     Var::gameSaveData.levelPack.overallLevel = 1;

@@ -519,6 +519,24 @@ TEST_F(MenuSceneTest, EachOpenLeavesOnePreviewCardCentredInItsArea) {
     EXPECT_FALSE(Menu().orderGlassElement->animator->enabled());
 }
 
+TEST_F(MenuSceneTest, ThePreviewShowsTheCardTheHudWillShow) {
+    StartAt(DAY_TWO_LEVEL);
+    StageUIElement* preview = Menu().orderGlassElement.Get();
+    ASSERT_NE(preview, nullptr);
+    Tick(125);
+    EXPECT_TRUE(preview->isSpeechBubble);  // a customer without a chest
+    Tap(Child<engine::Button>(Menu(), "StartArea"));
+    Tick(60);
+    const auto& cards = The::gameUI->hud->stageProgression->stageElements;
+    ASSERT_FALSE(cards.empty());
+    StageUIElement* first = cards.front().Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(preview->juiceGlass(), first->juiceGlass());
+    EXPECT_EQ(preview->stageColors(), first->stageColors());
+    EXPECT_EQ(preview->enabledDecors(), first->enabledDecors());
+    EXPECT_EQ(preview->normalBackground->color, first->normalBackground->color);
+}
+
 class MenuPreviewWithoutGlassTest : public UiFixture {};
 
 TEST_F(MenuPreviewWithoutGlassTest, NoGlassMeansNoCard) {

@@ -5,6 +5,7 @@
 
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
+#include "content/layout/DebugLayout.h"
 #include "content/layout/InPlayLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
@@ -164,6 +165,8 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     blocker->gameObject().SetActive(false);
 
     engine::Animator* fadeAnimator = ui::AddSceneFade(parent);
+    BuildDebugTools(parent);
+    BuildConsole();
 
     root->AddComponent<LevelLoopViewUI>();
     auto* gameUi = root->AddComponent<GameUI>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/ProcessState.h"
 
 namespace engine {
 
@@ -101,5 +102,23 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 
 void Debug::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
 LogLevel Debug::StderrLevel() { return State().stderrLevel; }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+#ifdef NDEBUG
+constexpr bool COMPILED_AS_DEBUG = false;
+#else
+constexpr bool COMPILED_AS_DEBUG = true;
+#endif
+bool debugBuild = COMPILED_AS_DEBUG;
+const bool debugBuildRegistered = ProcessState::Register([] { debugBuild = COMPILED_AS_DEBUG; });
+}  // namespace
+
+bool Debug::isDebugBuild() { return debugBuild; }
+
+void Debug::SetDebugBuild(bool value) { debugBuild = value; }
 
 }  // namespace engine

@@ -73,6 +73,10 @@ public:
     static void LogError(std::string_view text);
     /// Logs at a chosen level (None logs nothing).
     static void Write(LogLevel level, std::string_view text);
+    /// True in a debug build (one compiled without NDEBUG), unless a test set otherwise.
+    static bool isDebugBuild();
+    /// Makes isDebugBuild answer `value` until the process state is reset (tests).
+    static void SetDebugBuild(bool value);
 
     /// Adds a sink that receives all later entries (adding the same sink twice has no effect).
     static void AddSink(std::shared_ptr<LogSink> sink);

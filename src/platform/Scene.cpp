@@ -38,6 +38,12 @@ bool SceneManager::HasScene(const std::string& name) {
     return false;
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (auto& entry : SceneBuilders()) names.push_back(entry.first);
+    return names;
+}
+
 SceneManager::Builder SceneManager::BuilderFor(const std::string& name, int* buildIndex) {
     auto& all = SceneBuilders();
     for (std::size_t i = 0; i < all.size(); ++i)

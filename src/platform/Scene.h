@@ -61,6 +61,8 @@ public:
     static void RegisterScene(const std::string& name, Builder builder);
     /// True when a scene of that name is registered.
     static bool HasScene(const std::string& name);
+    /// The names of the registered scenes, in registration order.
+    static std::vector<std::string> SceneNames();
     /// Replaces every loaded scene by `name` at the start of the next frame.
     static void LoadScene(const std::string& name);
     /// Starts a background load of `name`; see AsyncOperation.

@@ -122,7 +122,8 @@ void MenuScreen::Back(bool waitForAnimation) {
         console->StartCoroutine(previous->OpenAfterClosedPrevious(true, false));
         return;
     }
-    // Without the developer console there is no host that outlives the pages, so reopen at once.
+    // The UI is always built with the developer console; a scene made without it has no host that
+    // outlives the pages, so reopen at once.
     engine::Debug::LogWarning("No console to wait on; opening " + previous->gameObject().name + " at once");
     previous->Open(true, false);
 }

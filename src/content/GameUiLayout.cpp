@@ -1,6 +1,7 @@
 #include "content/GameUiLayout.h"
 
 #include <string>
+#include <tuple>
 
 #include "content/UiBuild.h"
 #include "content/layout/BarLayout.h"
@@ -10,6 +11,7 @@
 #include "content/layout/LevelCompleteLayout.h"
 #include "content/layout/LuckyBoxLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
+#include "content/layout/MenuLayout.h"
 #include "content/layout/RewardLayout.h"
 #include "data/The.h"
 #include "foundation/QuorvelUI.h"
@@ -31,8 +33,10 @@
 #include "ui/MainMenu.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RandomOfferScreen.h"
+#include "ui/RateUsScreen.h"
 #include "ui/RewardScreen.h"
 #include "ui/RewardLuckyWheelScreen.h"
+#include "ui/ShopScreen.h"
 #include "ui/ShutterUI.h"
 
 namespace content {
@@ -54,8 +58,15 @@ Page* AddPage(const std::string& name, engine::Transform* parent) {
     engine::RectTransform* rect = ui::MakeStretched(name, parent);
     ui::AddImage(*rect, "", PAGE_COLOR)->raycastTarget = false;
     rect->gameObject().AddComponent<engine::CanvasGroup>();
-    ui::AddAnimator(rect->gameObject(),
-                    MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}}));
+    auto controller = MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}});
+    // The page fades in from the alpha 0 it opens at, and out as it closes.
+    for (const auto& [clip, from, to] : {std::tuple{"Open", 0.0f, 1.0f}, std::tuple{"Close", 1.0f, 0.0f}}) {
+        engine::AnimationClip fade = *controller->FindClip(clip);
+        fade.curves.push_back({engine::AnimatedProperty::CanvasGroupAlpha,
+                               engine::AnimationCurve::Linear(0, from, PAGE_CLOSE_TIME, to)});
+        controller->AddClip(fade);
+    }
+    ui::AddAnimator(rect->gameObject(), controller);
     auto* page = rect->gameObject().AddComponent<Page>();
     page->closeDuration = PAGE_CLOSE_TIME;
     return page;
@@ -123,7 +134,7 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
     BuildHud(*hudUi, cardTints);
 
-    AddPage<MainMenu>("MainMenu", parent);
+    BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
     BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
@@ -133,8 +144,10 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));
     BuildCustomizeContent(*AddPage<CustomizeScreen>("CustomizeScreen", parent));
     BuildInventoryContent(*AddPage<InventoryScreen>("InventoryScreen", parent));
-    AddPage<OptionsScreen>("OptionsScreen", parent);
-    AddPage<ExitGameScreen>("ExitGameScreen", parent);
+    BuildOptionsScreen(*AddPage<OptionsScreen>("OptionsScreen", parent));
+    BuildExitGameScreen(*AddPage<ExitGameScreen>("ExitGameScreen", parent));
+    BuildRateUsScreen(*AddPage<RateUsScreen>("RateUsScreen", parent));
+    AddPage<ShopScreen>("ShopScreen", parent);
 
     engine::RectTransform* hint = ui::MakeRect("InGameTutorial", parent, {0.5f, 0.3f}, {0.5f, 0.3f}, {800, 120});
     engine::Text* hintText = ui::AddText(*hint, "", 72);

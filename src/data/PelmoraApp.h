@@ -31,4 +31,12 @@ public:
     static const std::string& appKey();
     /// Replaces the application key (a build or tool setting).
     static void SetAppKey(std::string key);
+
+    /// The app store's address (scheme and host) that the rate link points at; a setting.
+    static const std::string& storeHost();
+    /// Replaces the store address (a build or tool setting).
+    static void SetStoreHost(std::string host);
+    /// The store page of this application: the store's details path with the application
+    /// identifier.
+    static std::string StorePageUrl();
 };

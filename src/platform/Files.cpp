@@ -27,7 +27,14 @@ struct AppState {
     std::string identifier = "com.quorvel.pelmora";
     bool editor = false;
     bool quit = false;
+    std::optional<bool> debugBuild;  // set by tests; unset: the build type decides
 };
+
+#ifdef NDEBUG
+constexpr bool DEBUG_BUILD_TYPE = false;
+#else
+constexpr bool DEBUG_BUILD_TYPE = true;
+#endif
 
 AppState& App() {
     static AppState state;
@@ -171,6 +178,9 @@ std::string Application::identifier() { return App().identifier; }
 void Application::SetIdentifier(const std::string& id) { App().identifier = id; }
 bool Application::isEditor() { return App().editor; }
 void Application::SetIsEditor(bool editor) { App().editor = editor; }
+bool Application::isDebugBuild() { return App().debugBuild.value_or(DEBUG_BUILD_TYPE); }
+void Application::SetIsDebugBuild(bool debug) { App().debugBuild = debug; }
+void Application::ResetIsDebugBuild() { App().debugBuild.reset(); }
 std::string Application::platform() { return "Android"; }
 void Application::Quit() { App().quit = true; }
 bool Application::quitRequested() { return App().quit; }

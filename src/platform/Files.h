@@ -30,6 +30,13 @@ public:
     static bool isEditor();
     /// Sets the editor flag (tests and tools).
     static void SetIsEditor(bool editor);
+    /// True in a debug build (the build type, unless SetIsDebugBuild changed it); developer tools
+    /// check it before they act.
+    static bool isDebugBuild();
+    /// Overrides the debug-build flag (tests); ResetIsDebugBuild goes back to the build type.
+    static void SetIsDebugBuild(bool debug);
+    /// Goes back to the build type's answer for isDebugBuild.
+    static void ResetIsDebugBuild();
     /// The platform's name: "Android".
     static std::string platform();
     /// Asks the frame loop to stop after the current frame.

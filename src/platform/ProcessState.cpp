@@ -27,6 +27,7 @@ std::vector<void (*)()>& Resets() {
     Screen::Reset();
     Shader::ResetGlobals();
     Application::ClearQuit();
+    Application::ResetIsDebugBuild();
 });
 }  // namespace
 

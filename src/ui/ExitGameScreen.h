@@ -1,7 +1,12 @@
 #pragma once
-// The page itself comes later; for now it opens and closes as a plain page so the game states
-// can show it.
+// The quit confirmation the back key opens.
 
 #include "ui/MenuScreen.h"
 
-class ExitGameScreen : public MenuScreen {};
+class ExitGameScreen : public MenuScreen {
+public:
+    /// Quits the application.
+    void Yes();
+    /// Closes the confirmation.
+    void No();
+};

@@ -20,6 +20,8 @@
 #include "ui/GameUI.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
+#include "ui/RateUsScreen.h"
+#include "ui/ShopScreen.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ protected:
     void StartUpIntoTheMainMenu() {
         // Level 2 is the second customer of day 1 with the default day rhythm.
         ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json",
-                                               R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 2}})"));
+                                               R"({"saveVersion": "0.4", "showedRateUs": true, "levelPack": {"overallLevel": 2}})"));
         StartUp();
         TickUntil([] {
             GameUI* ui = The::gameUI.Get();
@@ -97,6 +99,51 @@ TEST_F(StartUpTest, AfterAReloadTheMainMenuOpensWithoutAStalePreviousPage) {
     EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
     for (const std::string& error : log->Texts(engine::LogLevel::Error))
         EXPECT_EQ(error, "Restarting scene!");
+}
+
+// Prepared saves, no input: what the first page of the visit is and what the save then says.
+TEST_F(StartUpTest, TheFirstPageOfAVisitFollowsTheSave) {
+    struct Case {
+        const char* name;
+        int overallLevel;
+        bool showedRateUs;
+        GameLogic::GameState state;
+        bool rateUsOpen;
+        bool savedShowedRateUs;
+    };
+    // Level 2 is a later customer of day 1; a random offer is due at level 7.
+    const Case cases[] = {
+        {"rate-us due", 2, false, GameLogic::GameState::MainMenu, true, true},
+        {"rate-us shown before", 2, true, GameLogic::GameState::MainMenu, false, true},
+        {"random offer due", 7, false, GameLogic::GameState::RandomOffer, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const std::string save = std::string(R"({"saveVersion": "0.4", "showedRateUs": )") +
+                                 (c.showedRateUs ? "true" : "false") + R"(, "levelPack": {"overallLevel": )" +
+                                 std::to_string(c.overallLevel) + "}}";
+        ASSERT_TRUE(engine::File::WriteAllText(folder / "SaveData.json", save));
+        StartUp();
+        TickUntil([] {
+            GameLogic* logic = The::gameLogic.Get();
+            return logic && logic->currentGameState != GameLogic::GameState::None;
+        }, 2000);
+        Tick(120);  // one page closes in real time before the next opens
+
+        EXPECT_EQ(The::gameLogic->currentGameState, c.state);
+        RateUsScreen* rateUs = MenuScreen::FindMenuScreen<RateUsScreen>();
+        ASSERT_NE(rateUs, nullptr);
+        EXPECT_EQ(rateUs->open, c.rateUsOpen);
+        EXPECT_EQ(The::gameUI->mainMenu->open, c.state == GameLogic::GameState::MainMenu && !c.rateUsOpen);
+        // The shop page is registered with the others and nothing opens it.
+        ASSERT_NE(MenuScreen::FindMenuScreen<ShopScreen>(), nullptr);
+        EXPECT_FALSE(MenuScreen::FindMenuScreen<ShopScreen>()->open);
+        const auto saved = engine::File::ReadAllText(folder / "SaveData.json");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(engine::Parse(*saved)["showedRateUs"], c.savedShowedRateUs);
+    }
 }
 
 }  // namespace

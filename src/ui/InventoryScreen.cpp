@@ -6,8 +6,10 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "data/Var.h"
+#include "gameplay/JuiceGlass.h"
 #include "platform/Scene.h"
 #include "ui/MetaScreenParts.h"
+#include "ui/StageProgressionUI.h"
 
 const int InventoryItem::SELECT = engine::Animator::StringToHash("Select");
 
@@ -50,8 +52,19 @@ void InventoryItem::SetItem(const IUnlockable* unlockable, const std::optional<I
         if (shadow) shadow->SetEnabled(false);
         if (outline) outline->SetEnabled(false);
         clickable = false;
+    } else if (const auto* glass = dynamic_cast<const JuiceGlass*>(unlockable); glass && glassParent) {
+        // A glass is shown by its order-card picture, empty, instead of an icon.
+        if (icon) icon->SetEnabled(false);
+        if (shadow) shadow->SetEnabled(false);
+        if (outline) outline->SetEnabled(false);
+        if (engine::SceneObject* picture = glass->UIElement.empty() ? nullptr
+                                           : engine::Templates::Instantiate(glass->UIElement, glassParent)) {
+            if (auto* rect = picture->GetComponent<engine::RectTransform>()) rect->pivot = engine::Vector2{0.5f, 0.0f};
+            if (auto* uiGlass = picture->GetComponentInChildren<UIGlass>(true)) uiGlass->DisableFill();
+            picture->SetActive(true);
+        }
     } else {
-        // Glasses show their picture too; the decoration's outline stays off.
+        // The decoration's outline stays off.
         if (icon) icon->sprite = unlockable->GetLuckyWheelPrizeSprite();
         if (shadow) shadow->sprite = unlockable->GetShadowIcon();
         if (outline) {

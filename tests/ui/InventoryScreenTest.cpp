@@ -9,6 +9,7 @@
 #include "content/GameUiLayout.h"
 #include "gameplay/GameSceneFixture.h"
 #include "ui/InventoryScreen.h"
+#include "ui/StageProgressionUI.h"
 
 namespace {
 
@@ -63,5 +64,29 @@ TEST_F(InventoryScreenTest, ListsCollectedItemsBySpecialRuleAndWritesNothing) {
     fruit.inventoryItems[0]->OnSelect();
     Tick(2);
     EXPECT_EQ(engine::File::ReadAllText((dataDir / "SaveData.json").string()), savedBefore);
+}
+
+TEST_F(InventoryScreenTest, AGlassIsShownByItsEmptyOrderCardPicture) {
+    ASSERT_FALSE(resources->juiceGlasses.empty());
+    JuiceGlass& owned = *resources->juiceGlasses[0];
+    owned.UIElement = "UIGlassOwned";
+    content::RegisterGameUiTemplates();
+    StartUp(3);
+    LoadGame();
+    auto* screen = MenuScreen::GetMenuScreen<InventoryScreen>();
+    screen->Open(true, true);
+    Tick(2);
+    const InventoryItem* cell = nullptr;
+    for (const auto& block : screen->glassInventotyCategory)
+        for (const auto& item : block->inventoryItems)
+            if (!cell && item->clickable) cell = item.Get();
+    ASSERT_NE(cell, nullptr);  // the owned glass's cell
+    EXPECT_FALSE(cell->icon->enabled());
+    ASSERT_NE(cell->glassParent, nullptr);
+    UIGlass* picture = cell->glassParent->gameObject().GetComponentInChildren<UIGlass>(true);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<engine::RectTransform>()->pivot, (engine::Vector2{0.5f, 0.0f}));
+    ASSERT_TRUE(picture->liquidImageTemplate);
+    EXPECT_FALSE(picture->liquidImageTemplate->enabled());
 }
 }  // namespace

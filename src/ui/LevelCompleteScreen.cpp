@@ -1,4 +1,6 @@
 #include "ui/LevelCompleteScreen.h"
+#include "ui/StageProgressionUI.h"
+#include "ui/HudUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +162,17 @@ Customer* LevelCompleteScreen::ServedCustomer() const {
 // ---------------------------------------------------------------------------------------------
 // Rating and score
 
+// The card beside the rating shows the order just served, as the HUD showed it.
+void LevelCompleteScreen::CopyCurrentOrderCard() {
+    GameUI* ui = The::gameUI.Get();
+    HudUI* hud = ui ? ui->hud.Get() : nullptr;
+    StageProgressionUI* strip = hud ? hud->stageProgression.Get() : nullptr;
+    StageUIElement* current = strip ? strip->currentStage.Get() : nullptr;
+    if (!glassCard || !current) return;
+    glassCard->Setup(*current);
+    glassCard->gameObject().SetActive(true);
+}
+
 void LevelCompleteScreen::ShowRatingContent() {
     if (levelCompleteStage == LevelCompleteStage::Rating) return;
     levelCompleteStage = LevelCompleteStage::Rating;
@@ -167,6 +180,7 @@ void LevelCompleteScreen::ShowRatingContent() {
     Activate(scoreContent, false);
     Activate(luckyBoxContent, false);
     Activate(rewardCompleteContent, false);
+    CopyCurrentOrderCard();
     StartCoroutine(RatingSequence());
 }
 

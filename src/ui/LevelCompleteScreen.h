@@ -26,6 +26,8 @@ class RatingStar;
 class Customer;
 class CustomerLuckyBox;
 
+class StageUIElement;
+
 class LevelCompleteScreen : public MenuScreen {
 public:
     using StageProgress = LevelRating::StageProgress;
@@ -43,6 +45,8 @@ public:
     engine::Ref<engine::PelmoraPromoPanel> tovPromo;
     engine::Ref<engine::SceneObject> scoreContent;
     engine::Ref<engine::SceneObject> ratingContent;
+    /// The order card shown beside the rating: a copy of the HUD strip's current card.
+    engine::Ref<StageUIElement> glassCard;
     engine::Ref<engine::SceneObject> rewardCompleteContent;
     engine::Ref<engine::SceneObject> luckyBoxContent;
     engine::Ref<CustomerLuckyBox> customerLuckyBox;  // the lucky-box stage on luckyBoxContent
@@ -89,6 +93,8 @@ public:
 
     // ---- the flow ----
     void ShowRatingContent();
+    /// Sets the rating's order card up as a copy of the HUD strip's current card.
+    void CopyCurrentOrderCard();
     void ShowScoreContent();
     void HideRatingContent();
     void BlendableProgress();

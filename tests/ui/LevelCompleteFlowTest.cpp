@@ -19,7 +19,9 @@
 #include "progression/RatingWidgets.h"
 #include "ui/GameOverScreen.h"
 #include "ui/GameUI.h"
+#include "ui/HudUI.h"
 #include "ui/LevelCompleteScreen.h"
+#include "ui/StageProgressionUI.h"
 #include "ui/RewardScreen.h"
 
 namespace {
@@ -185,6 +187,25 @@ TEST_F(LevelCompleteFlowTest, ATapHurriesTheRatingWaitsUntilContinue) {
     TickUntil([&] { return Screen().levelCompleteStage == LevelCompleteScreen::LevelCompleteStage::Score; }, 2000);
     Screen().ContinueButton();
     EXPECT_EQ(Screen().animationSpeed, 1.0f);
+}
+
+TEST_F(LevelCompleteFlowTest, TheRatingShowsTheServedOrdersCardAsTheHudShowedIt) {
+    LoadAtLevel(4);
+    ServePerfectDrink();
+    StageProgressionUI* strip = The::gameUI->hud->stageProgression.Get();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->currentStage);
+    const StageUIElement& hudCard = *strip->currentStage;
+    StartLevelEnd();
+    Tick(60 + 12);
+    ASSERT_EQ(Screen().levelCompleteStage, LevelCompleteScreen::LevelCompleteStage::Rating);
+    ASSERT_TRUE(Screen().glassCard);
+    const StageUIElement& card = *Screen().glassCard;
+    EXPECT_TRUE(card.gameObject().activeSelf());
+    EXPECT_EQ(card.juiceGlass(), hudCard.juiceGlass());
+    EXPECT_EQ(card.stageColors(), hudCard.stageColors());
+    EXPECT_EQ(card.enabledDecors(), hudCard.enabledDecors());
+    EXPECT_EQ(card.backgroundType, hudCard.backgroundType);
 }
 
 TEST_F(LevelCompleteFlowTest, OneTapEndingBothWaitsGradesTheRatedDrink) {

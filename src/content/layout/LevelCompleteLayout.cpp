@@ -1,4 +1,6 @@
 #include "content/layout/LevelCompleteLayout.h"
+#include "content/layout/InPlayLayout.h"
+#include "ui/StageProgressionUI.h"
 
 #include <string>
 
@@ -152,6 +154,17 @@ void BuildLevelCompleteContent(LevelCompleteScreen& screen) {
     screen.ratingBars.emplace_back(MakeBar(screen, Of(rating), RatingProgressBar::RatingType::Color, 120));
     screen.ratingBars.emplace_back(MakeBar(screen, Of(rating), RatingProgressBar::RatingType::Decor, -40));
     screen.ratingBars.emplace_back(MakeBar(screen, Of(rating), RatingProgressBar::RatingType::Fill, -200));
+    // The served order's card, at the panel's top left.
+    if (engine::SceneObject* card = engine::Templates::Instantiate(ORDER_CARD_TEMPLATE, Of(rating))) {
+        card->name = "GlassCard";
+        if (auto* rect = card->GetComponent<RectTransform>()) {
+            rect->anchorMin = {0, 1};
+            rect->anchorMax = {0, 1};
+            rect->SetAnchoredPosition({150, -170});
+        }
+        screen.glassCard = card->GetComponent<StageUIElement>();
+        card->SetActive(false);
+    }
 
     // The money earned, counted up over the rating.
     screen.moneyEarned = Label("MoneyEarned", page, {500, 120}, {0, -470}, "0", 96);

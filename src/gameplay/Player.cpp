@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/CatalogueSounds.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -50,9 +51,6 @@ void Shake(float duration, float positionPower, float rotationPower) {
     if (GameCamera* camera = The::camera.Get()) camera->Shake(duration, positionPower, rotationPower);
 }
 
-void PlaySound(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*group).get(), 1.0f, 1.0f, false);
-}
 }  // namespace
 
 void Player::Awake() { The::player = this; }
@@ -294,7 +292,7 @@ void Player::CutFinger() {
             blendable->GetBlendedCompletely();
             blendable->gameObject().SetActive(false);
         }
-        PlaySound(&ResourceManager::Sounds::cutFinger);
+        PlayCatalogueSound(&ResourceManager::Sounds::cutFinger);
         StartCoroutine(AuchSequence());
         Shake(0.3f, 0.1f, 5.0f);
         if (PlayView* view = The::playView.Get()) view->ShowPainVignette();
@@ -316,7 +314,7 @@ void Player::CutFinger() {
 
 engine::Sequence Player::AuchSequence() {
     co_yield engine::WaitForSeconds{0.15f};
-    PlaySound(&ResourceManager::Sounds::auch);
+    PlayCatalogueSound(&ResourceManager::Sounds::auch);
 }
 
 void Player::StopArmCutting() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/ResourceManager.h"
-#include "progression/CatalogueSound.h"
+#include "data/CatalogueSounds.h"
 #include "data/The.h"
 #include "data/Unlockables.h"
 #include "data/Var.h"

@@ -67,7 +67,7 @@ void CustomerLuckyBox::Show(const UIChestBox* chestTemplate, int levelStars) {
 engine::Sequence CustomerLuckyBox::Appearance() {
     for (const auto& chest : generatedLuckyBoxes) {
         if (!chest) continue;
-        metascreen::PlayGroup(&ResourceManager::Sounds::luckyBoxAppear);
+        PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxAppear);
         chest->gameObject().SetActive(true);
         chest->StartAnimation();
         co_yield engine::WaitForSeconds{0.2f};

@@ -7,7 +7,7 @@
 
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
-#include "progression/CatalogueSound.h"
+#include "data/CatalogueSounds.h"
 #include "data/The.h"
 #include "data/Vegetable.h"
 #include "foundation/Audio.h"

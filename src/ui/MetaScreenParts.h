@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "data/CatalogueSounds.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
@@ -33,11 +34,6 @@ inline std::string Upper(std::string text) {
 /// The UI root's click feedback with the selection haptic.
 inline void Feedback() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
-}
-
-/// Plays one of the catalogue's sound groups.
-inline void PlayGroup(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*group).get());
 }
 
 }  // namespace metascreen

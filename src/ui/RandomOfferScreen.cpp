@@ -22,7 +22,6 @@
 #include "ui/RewardScreen.h"
 
 using metascreen::Feedback;
-using metascreen::PlayGroup;
 using metascreen::Show;
 
 namespace {
@@ -115,7 +114,7 @@ engine::Sequence RandomOfferScreen::ButtonsSequence() {
     Show(claimAdButton, true);
     noThanksDelayedCoroutine.Run(NoThanksDelay());
     co_yield engine::WaitForSeconds{0.2f};
-    PlayGroup(&ResourceManager::Sounds::UiElementAppearSmall);
+    PlayCatalogueSound(&ResourceManager::Sounds::UiElementAppearSmall);
 }
 
 engine::Sequence RandomOfferScreen::NoThanksDelay() {
@@ -153,7 +152,7 @@ void RandomOfferScreen::OfferClaim() {
     Feedback();
     noThanksDelayedCoroutine.Stop();
     Show(noThanksButton, false);
-    PlayGroup(&ResourceManager::Sounds::wheelSpinClaimReward);
+    PlayCatalogueSound(&ResourceManager::Sounds::wheelSpinClaimReward);
     if (GameLogic* logic = The::gameLogic.Get()) logic->StartCoroutine(OfferClaimSequence(engine::Ref<RandomOfferScreen>(this)));
 }
 

@@ -21,7 +21,6 @@
 const int RewardScreen::APPEAR_TRIGGER = engine::Animator::StringToHash("Appear");
 
 using metascreen::Feedback;
-using metascreen::PlayGroup;
 using metascreen::Show;
 
 namespace {
@@ -92,7 +91,7 @@ void RewardScreen::Open(bool useAnimation, bool setPreviousMenu) {
 engine::Sequence RewardScreen::RevealSequence() {
     const auto* skin = dynamic_cast<const Skin*>(unlockedItem.get());
     if (randomOfferReward) {
-        PlayGroup(&ResourceManager::Sounds::luckyBoxPresentPrize);
+        PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxPresentPrize);
         Show(glowHolder, true);
         if (Skin* copy = rewardSkin.Get(); copy && skin) copy->transform().SetLocalScale(skin->rewardScreenScale);
         if (rewardSkinPoint && skin) {
@@ -169,7 +168,7 @@ engine::Sequence RewardScreen::ClaimSequence() {
         Var::gameSaveData.Save();
     }
     co_yield nullptr;
-    PlayGroup(&ResourceManager::Sounds::perfectBlend);
+    PlayCatalogueSound(&ResourceManager::Sounds::perfectBlend);
     CloseScreen();
 }
 

@@ -155,12 +155,12 @@ engine::Sequence UIChestBox::OpenSequence() {
     engine::Ref<CustomerLuckyBox> stage = box;
     if (stage) stage->SetChestButtonsInteractable(false);
     TurnOffAd();
-    metascreen::PlayGroup(&ResourceManager::Sounds::luckyBoxOpen);
+    PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxOpen);
     Vibration::Vibrate(HapticTypes::MediumImpact);
     co_yield engine::WaitForSeconds{0.3f};
     if (!self || !prize) co_return;
     if (IUnlockableExt::IsMoney(*prize)) {
-        metascreen::PlayGroup(&ResourceManager::Sounds::luckyBoxPresentCash);
+        PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxPresentCash);
         const int amount = prize->GetUnlockablePrice();
         GameUI* ui = The::gameUI.Get();
         CurrencyUI* currency = ui ? ui->currency.Get() : nullptr;
@@ -174,7 +174,7 @@ engine::Sequence UIChestBox::OpenSequence() {
         co_yield engine::WaitForSeconds{static_cast<float>(std::clamp(amount, 0, 40)) * 0.035f};
     } else {
         Var::gameSaveData.ClaimUnlockable(*prize);
-        metascreen::PlayGroup(&ResourceManager::Sounds::luckyBoxPresentPrize);
+        PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxPresentPrize);
         Vibration::Vibrate(HapticTypes::Success);
     }
     Var::gameSaveData.Save();

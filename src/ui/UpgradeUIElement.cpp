@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/CatalogueSounds.h"
 #include "data/PelmoraApp.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
@@ -50,10 +51,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 template <class T>
 void SetActive(const engine::Ref<T>& component, bool active) {
     if (component) component->gameObject().SetActive(active);
-}
-
-void PlaySound(ResourceManager::SoundGroup ResourceManager::Sounds::*group) {
-    if (ResourceManager* resources = The::resources.Get()) Audio::PlayClip((resources->sounds.*group).get(), 1, 1, false);
 }
 
 void Click() {
@@ -255,9 +252,9 @@ void UpgradeUIElement::SelectUpgradable(bool playSound) {
     if (!playSound) return;
     const bool adShown = adUpgradeButton && adUpgradeButton->gameObject().activeInHierarchy();
     if (!HaveCoins() && !adShown)
-        PlaySound(&ResourceManager::Sounds::NotEnoughCash);
+        PlayCatalogueSound(&ResourceManager::Sounds::NotEnoughCash);
     else
-        PlaySound(&ResourceManager::Sounds::openUpgrade);
+        PlayCatalogueSound(&ResourceManager::Sounds::openUpgrade);
 }
 
 void UpgradeUIElement::UpgradeCurrencyButton() {
@@ -331,5 +328,5 @@ void UpgradeUIElement::ToggleProgressVisuals(bool newValue) {
 
 void UpgradeUIElement::PlayNotEnoughCoins() {
     if (notEnoughCoinAnimator) notEnoughCoinAnimator->SetTrigger(POP_TRIGGER);
-    PlaySound(&ResourceManager::Sounds::NotEnoughCash);
+    PlayCatalogueSound(&ResourceManager::Sounds::NotEnoughCash);
 }

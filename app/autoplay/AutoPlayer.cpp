@@ -16,7 +16,13 @@
 #include "gameplay/BlendableSkin.h"
 #include "gameplay/Blender.h"
 #include "gameplay/BlenderSkin.h"
+#include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/JuiceGlass.h"
+#include "gameplay/CocktailEffect.h"
+#include "gameplay/World.h"
+#include "data/ResourceManager.h"
+#include "data/Vegetable.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/BarController.h"
 #include "platform/Json.h"
@@ -26,6 +32,7 @@
 #include "platform/UI.h"
 #include "ui/GameUI.h"
 #include "ui/HudUI.h"
+#include "ui/InGameScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/MenuScreen.h"
 #include "ui/SelectionWidgets.h"
@@ -141,6 +148,50 @@ int Priority(const Pressable& b) {
     return 4;  // choices, chests, stars, items: the things a page is about
 }
 
+// The in-play choice button behind a control; null for other buttons.
+const SelectUIElement* ChoiceOf(const engine::Selectable& control) {
+    for (const engine::Transform* t = &control.gameObject().transform(); t; t = t->parent())
+        if (auto* element = t->gameObject().GetComponent<SelectUIElement>()) return element;
+    return nullptr;
+}
+
+// Whether a choice gives the customer what the order card asks for: a blendable of the order
+// (not a rotten one), the order's glass, effect or decoration.
+bool WantedByTheOrder(const SelectUIElement& choice) {
+    World* world = The::world.Get();
+    const GameStage* stage = world ? world->stage.get() : nullptr;
+    if (!stage) return false;
+    if (auto* b = dynamic_cast<const BlendableSelectUIElement*>(&choice)) {
+        if (!b->blendable || b->blendable->isInstanceRotten) return false;
+        for (const StageTask& task : stage->tasks)
+            if (task.vegetable && task.vegetable->name == b->blendable->name) return true;
+        return false;
+    }
+    if (auto* g = dynamic_cast<const GlassSelectUIElement*>(&choice))
+        return g->glass && stage->glass && g->glass->name == stage->glass->name;
+    if (auto* e = dynamic_cast<const EffectSelectUIElement*>(&choice))
+        return e->effect && stage->effect && e->effect->name == stage->effect->name;
+    if (auto* d = dynamic_cast<const DecorationSelectUIElement*>(&choice)) {
+        const ResourceManager* resources = The::resources.Get();
+        const auto decor = resources ? resources->GetStageDecor(false) : std::nullopt;
+        return decor && decor->name == d->decorationName;
+    }
+    return false;
+}
+
+// Whether the timing bar's pointer stands inside its perfect zone, with a little room for the
+// frames between the press and the click.
+bool PointerInPerfectZone() {
+    GameUI* ui = The::gameUI.Get();
+    InGameScreen* screen = ui ? ui->ingameScreen.Get() : nullptr;
+    if (!screen || !screen->decorPointerRectTransform || !screen->decorPerfectPositionRectTransform) return true;
+    if (!screen->decorPointerRectTransform->gameObject().activeInHierarchy()) return true;
+    const engine::Rect zone = screen->decorPerfectPositionRectTransform->GetScreenRect();
+    const float x = screen->decorPointerRectTransform->GetScreenRect().center().x;
+    const float margin = zone.width * 0.25f;
+    return x > zone.x + margin && x < zone.x + zone.width - margin;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- generator
@@ -239,7 +290,8 @@ AutoPlayer::Status AutoPlayer::AfterFrame(float frameDelta) {
     GameLogic* logic = The::gameLogic.Get();
     // A new game controller means the scene was loaded again: the visit before it has ended.
     if (logic && logic != logic_.Get()) {
-        if (sceneSeen_) {
+        // A reload before the level was played (after a random offer) serves the same customer.
+        if (sceneSeen_ && visit_.levelSeen) {
             EndVisit();
             if (visits_ >= settings_.visits) return Status::Done;
         }
@@ -301,7 +353,6 @@ void AutoPlayer::EndVisit() {
     const bool served = visit_.rated && !visit_.gameOver;
     if (served) ++completed_;
     else ++failed_;
-    if (!visit_.levelSeen) visit_.level = Var::gameSaveData.levelPack.overallLevel + (served ? 0 : 1);
     out_ << "visit " << visits_ << ": level " << visit_.level << ", grade " << (served ? visit_.grade : "failed")
          << ", stars " << (served ? visit_.stars : 0) << ", money " << FormatMoney(money_) << ", spent "
          << FormatMoney(visit_.spent) << std::endl;
@@ -377,6 +428,7 @@ void AutoPlayer::PressButton(const Pressable& button) {
 
 const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic&) {
     const double money = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+    const bool sloppy = random_.Value() < 0.15;
     std::vector<const Pressable*> best;
     int bestPriority = -1;
     for (const Pressable& b : buttons) {
@@ -384,7 +436,10 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         if (b.price > 0 && b.price > money) continue;
         int priority = Priority(b);
         // Now and then a side trip: the customize, inventory and settings pages and back.
-        if (priority == 0 && random_.Value() < 0.02) priority = 10;
+        if (priority == 0 && random_.Value() < 0.05) priority = 10;
+        // Mostly what the order card asks for, now and then anything on offer.
+        if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && WantedByTheOrder(*choice) && !sloppy)
+            ++priority;
         if (priority > bestPriority) {
             bestPriority = priority;
             best.clear();
@@ -416,6 +471,13 @@ void AutoPlayer::Decide(GameLogic& logic) {
         }
     }
     if (const Pressable* choice = Choose(buttons, logic)) {
+        // A decoration is placed where the timing bar's pointer stands when it is chosen.
+        const SelectUIElement* element = choice->control ? ChoiceOf(*choice->control) : nullptr;
+        if (element && dynamic_cast<const DecorationSelectUIElement*>(element)) {
+            if (aimDecoration_ < 0) aimDecoration_ = random_.Value() < 0.85 ? 1 : 0;
+            if (aimDecoration_ == 1 && !PointerInPerfectZone()) return;  // look again next frame
+            aimDecoration_ = -1;
+        }
         PressButton(*choice);
         waitTime_ = 0.15f + 0.35f * static_cast<float>(random_.Value());
         return;

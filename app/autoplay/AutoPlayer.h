@@ -138,8 +138,7 @@ private:
     bool holdIntoFinger_ = false;
     float holdTime_ = 0;
     int blendedAtPress_ = 0;
-    int uselessPresses_ = 0;
-    std::string lastPressed_;
+    int aimDecoration_ = -1;  // -1 undecided, 1 waits for the perfect zone, 0 presses at once
 };
 
 }  // namespace app::autoplay

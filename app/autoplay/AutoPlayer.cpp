@@ -275,6 +275,13 @@ std::vector<Pressable> AutoPlayer::FindPressables() {
     return found;
 }
 
+std::string AutoPlayer::PressableNames() {
+    std::string names;
+    for (const Pressable& b : FindPressables())
+        if (!Forbidden(b)) names += (names.empty() ? "" : ", ") + b.name + (b.screen.empty() ? "" : " on " + b.screen);
+    return names.empty() ? "none" : names;
+}
+
 std::string AutoPlayer::OpenScreens() const {
     std::string names;
     for (const auto& ref : MenuScreen::screens) {
@@ -319,7 +326,7 @@ bool AutoPlayer::TrackProgress(GameLogic* logic, float frameDelta) {
     if (quietTime_ < STUCK_SECONDS) return true;
     err_ << "pelmora: autoplay stuck: no progress for " << static_cast<int>(STUCK_SECONDS) << " s of game time in state "
          << state << ", open screens: " << OpenScreens() << "; last tried: " << (lastTried_.empty() ? "nothing" : lastTried_)
-         << std::endl;
+         << "; buttons it could press: " << PressableNames() << std::endl;
     return false;
 }
 

@@ -111,6 +111,7 @@ private:
     const Pressable* Choose(const std::vector<Pressable>& buttons, GameLogic& logic);
     void PressButton(const Pressable& button);
     std::string OpenScreens() const;
+    static std::string PressableNames();
     static bool FreeSpot(engine::Vector2& spot);
 
     AutoplaySettings settings_;

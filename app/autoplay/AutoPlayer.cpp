@@ -431,11 +431,20 @@ void AutoPlayer::PressButton(const Pressable& button) {
     input_->Release();
     if (button.price > 0) visit_.spent += button.price;
     lastTried_ = "pressed " + button.name + (button.screen.empty() ? "" : " on " + button.screen);
+    ++fruitlessPresses_[button.name];
 }
 
-const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic&) {
+const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic& logic) {
     const double money = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
     const bool sloppy = random_.Value() < 0.15;
+    // Where the game stands; when it moves on, the presses so far did something.
+    std::string key = lastSignature_ + "|" + std::to_string(logic.blendedCount) + (logic.glassSelected ? "g" : "") +
+                      (logic.effectSelected ? "e" : "") + (logic.decorationSelected ? "d" : "") + "|" +
+                      FormatMoney(money);
+    if (key != sceneKey_) {
+        sceneKey_ = std::move(key);
+        fruitlessPresses_.clear();
+    }
     std::vector<const Pressable*> best;
     int bestPriority = -1;
     for (const Pressable& b : buttons) {
@@ -447,6 +456,10 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         // Mostly what the order card asks for, now and then anything on offer.
         if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && WantedByTheOrder(*choice) && !sloppy)
             ++priority;
+        // A button pressed again and again with nothing to show for it (an advert that is not
+        // ready, say) gives way to the others, as a person would try the way out.
+        if (const auto it = fruitlessPresses_.find(b.name); it != fruitlessPresses_.end() && it->second >= 3)
+            priority = std::min(priority, 1);
         if (priority > bestPriority) {
             bestPriority = priority;
             best.clear();
@@ -485,8 +498,12 @@ void AutoPlayer::Decide(GameLogic& logic) {
             if (aimDecoration_ == 1 && !PointerInPerfectZone()) return;  // look again next frame
             aimDecoration_ = -1;
         }
+        // A button that did nothing the last times is pressed again only after a while: the
+        // screen may be waiting for something (an advert, a delayed way out).
+        const auto tried = fruitlessPresses_.find(choice->name);
+        const bool fruitless = tried != fruitlessPresses_.end() && tried->second >= 3;
         PressButton(*choice);
-        waitTime_ = 0.15f + 0.35f * static_cast<float>(random_.Value());
+        waitTime_ = (fruitless ? 4.0f : 0.15f) + 0.35f * static_cast<float>(random_.Value());
         return;
     }
     // On the level-complete page a tap anywhere hurries the rating along.

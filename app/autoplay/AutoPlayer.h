@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,9 @@ private:
     std::string lastSignature_;
     float quietTime_ = 0;
     std::string lastTried_;
+    // Presses that changed nothing yet: the player tries other buttons after a few of them.
+    std::string sceneKey_;
+    std::map<std::string, int> fruitlessPresses_;
 
     // Pacing and the blend in hand.
     float waitTime_ = 0;

@@ -187,7 +187,8 @@ void LevelCompleteScreen::SkipButton() {
 }
 
 void LevelCompleteScreen::ClaimButton() {
-    if (rewardClaimPending_) return;
+    // Once claimed, a further press would collect the next skin for nothing.
+    if (rewardClaimPending_ || rewardClaimed_) return;
     metascreen::Feedback();
     ToggleButtons(false);
     rewardNoThanks_.Stop();
@@ -214,6 +215,8 @@ void LevelCompleteScreen::ClaimButton() {
 }
 
 void LevelCompleteScreen::ClaimLevelReward() {
+    if (rewardClaimed_) return;
+    rewardClaimed_ = true;
     Var::gameSaveData.SetUnlockingAsCollected();
     // Saved here as well: choosing the next skin saves only when it has a catalogue to choose from.
     Var::gameSaveData.Save();

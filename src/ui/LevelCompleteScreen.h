@@ -170,5 +170,6 @@ private:
     bool levelRewardShown_ = false;
     bool rewardSkipped_ = false;
     bool rewardClaimPending_ = false;
+    bool rewardClaimed_ = false;
     engine::SequenceSlot rewardNoThanks_{*this};
 };

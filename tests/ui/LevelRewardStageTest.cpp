@@ -175,6 +175,8 @@ TEST_F(LevelRewardStageTest, SkipFillsTheSkinWhichIsClaimedForTheAdvertThenTheWh
         EXPECT_FALSE(Owns(name));  // only once the advert reports the reward earned
         TickUntil([&] { return Owns(name); }, 400);
         EXPECT_NE(Var::gameSaveData.unlockingSkinName, name);  // the next skin is chosen
+        page.ClaimButton();  // a late second press does not claim the next skin too
+        EXPECT_EQ(Shows("showRewarded", "ad_rewarded_claim_level_reward"), 1);
         EXPECT_EQ(Var::gameSaveData.unlockingSkinProgress, 0);
         EXPECT_TRUE(SavedOnDisk()["unlockedSkinsAll"].dump().find(name) != std::string::npos);
         if (c.wheel) {

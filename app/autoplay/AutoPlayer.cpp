@@ -451,8 +451,12 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         if (Forbidden(b)) continue;
         if (b.price > 0 && b.price > money) continue;
         int priority = Priority(b);
-        // Now and then a side trip: the customize, inventory and settings pages and back.
+        // Now and then a side trip: the customize, inventory and settings pages and back; on
+        // the customize and inventory pages a look at a tab or an item before leaving.
         if (priority == 0 && random_.Value() < 0.05) priority = 10;
+        if (b.name == "BackButton" && (b.screen == "CustomizeScreen" || b.screen == "InventoryScreen") &&
+            random_.Value() < 0.5)
+            priority = 3;
         // Mostly what the order card asks for, now and then anything on offer.
         if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && WantedByTheOrder(*choice) && !sloppy)
             ++priority;

@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -139,8 +140,11 @@ int Priority(const Pressable& b) {
         {"NoThanksButton", 3},    {"NoThanksChestButton", 3}, {"RestartButton", 6},  {"UpgradeButton", 5},
         {"AdUpgradeButton", 4},   {"FirstEntranceCoinButton", 6}, {"SkipButton", 2},
         {"StartArea", 2},         {"SettingsButton", 0},     {"InventoryButton", 0}, {"CustomButton", 0},
-        {"BarButton", 0},         {"RateUsButton", 2},
+        {"BarButton", 0},         {"RateUsButton", 2},       {"Collect", 7},       {"CollectX5Button", 2},
+        {"Tap", 1},               {"BarProgress", 1},        {"TextProgress", 1},
     };
+    // In the bar: collect, buy what can be bought, then continue.
+    if (b.name == "ContinueButton" && b.screen == "BarUpgradeScreen") return 3;
     // The rating stars: one press, then the rate or no-thanks button.
     if (b.name.size() == 5 && b.name.rfind("Star", 0) == 0) return 2;
     for (const Rule& rule : RULES)
@@ -454,6 +458,7 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         // Now and then a side trip: the customize, inventory and settings pages and back; on
         // the customize and inventory pages a look at a tab or an item before leaving.
         if (priority == 0 && random_.Value() < 0.05) priority = 10;
+        if (b.name == "CollectX5Button" && random_.Value() < 0.3) priority = 5;
         if (b.name == "BackButton" && (b.screen == "CustomizeScreen" || b.screen == "InventoryScreen") &&
             random_.Value() < 0.5)
             priority = 3;
@@ -471,6 +476,11 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         if (priority == bestPriority) best.push_back(&b);
     }
     if (best.empty() || bestPriority <= 0) return nullptr;
+    // Of things with a price, the cheapest.
+    const auto cheapest = std::min_element(best.begin(), best.end(), [](const Pressable* a, const Pressable* b) {
+        return (a->price > 0 ? a->price : INT_MAX) < (b->price > 0 ? b->price : INT_MAX);
+    });
+    if ((*cheapest)->price > 0) return *cheapest;
     return best[static_cast<std::size_t>(random_.Range(0, static_cast<int>(best.size())))];
 }
 

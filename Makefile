@@ -1,7 +1,6 @@
 # Entry points for players, developers and CI. Each target installs what it needs first.
 .PHONY: all bootstrap build run test asan-test bench clean
 
-FRAMES ?= 1200
 # With a display the game opens its window and plays until it is closed; without one the scripted
 # player plays five customer visits headless and prints one line per visit.
 ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)

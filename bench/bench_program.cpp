@@ -3,32 +3,51 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "app/GameStateName.h"
 #include "app/Runner.h"
+#include "data/The.h"
+#include "gameplay/GameLogic.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 
 namespace {
+
+// Headless options that keep the run's files in `folder` and print nothing on standard error.
+app::ProgramOptions HeadlessIn(const std::filesystem::path& folder) {
+    app::ProgramOptions options;
+    options.headless = true;
+    options.dataDir = folder.string();
+    options.logLevel = engine::LogLevel::None;
+    return options;
+}
+
+// A fresh, empty data folder for the next run.
+void Refresh(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+}
 
 // The program as `pelmora --headless --frames 12000` runs it, start-up included, in a fresh
 // data folder each time. x_real_time: game seconds played per second of wall time.
 void BM_WholeProgramHeadless(benchmark::State& state) {
     constexpr long long FRAMES = 12000;
     const auto folder = std::filesystem::temp_directory_path() / "pelmora_bench_program";
-    app::ProgramOptions options;
-    options.headless = true;
+    app::ProgramOptions options = HeadlessIn(folder);
     options.frames = FRAMES;
-    options.dataDir = folder.string();
-    options.logLevel = engine::LogLevel::None;
     double seconds = 0;
     std::string endLine;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        Refresh(folder);
         std::ostringstream out, err;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -43,5 +62,72 @@ void BM_WholeProgramHeadless(benchmark::State& state) {
     state.counters["x_real_time"] = FRAMES * static_cast<double>(app::FRAME_DELTA) / perRun;
 }
 BENCHMARK(BM_WholeProgramHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Stands in front of the scripted player's input: the engine asks it first thing in every frame,
+// which marks the frame's start.
+class FrameStart : public engine::InputDriver {
+public:
+    explicit FrameStart(std::shared_ptr<engine::InputDriver> player) : player_(std::move(player)) {}
+    void Poll(engine::InputState& state) override {
+        start = std::chrono::steady_clock::now();
+        player_->Poll(state);
+    }
+    std::chrono::steady_clock::time_point start;
+
+private:
+    std::shared_ptr<engine::InputDriver> player_;
+};
+
+// `pelmora --headless --autoplay 30` from a fresh data folder, start-up included:
+// visits_per_second of wall time; and, over all those runs, the heaviest frame the game ran in
+// each game state (us_<state>), measured from the frame's input to its end, so the player's own
+// looking at the screen between frames is left out.
+void BM_AutoplayedVisits(benchmark::State& state) {
+    constexpr int VISITS = 30;
+    const auto folder = std::filesystem::temp_directory_path() / "pelmora_bench_autoplay";
+    app::ProgramOptions options = HeadlessIn(folder);
+    options.autoplay = VISITS;
+    options.seed = 3;
+    double seconds = 0;
+    std::map<std::string, double> heaviest;
+    std::string endLine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Refresh(folder);
+        std::ostringstream out, err;
+        std::shared_ptr<FrameStart> frameStart;
+        auto afterFrame = [&](long long) {
+            const auto end = std::chrono::steady_clock::now();
+            if (!frameStart) {
+                // The player made itself the input driver before the first frame.
+                frameStart = std::make_shared<FrameStart>(
+                    std::shared_ptr<engine::InputDriver>(engine::Input::driver(), [](engine::InputDriver*) {}));
+                engine::Input::SetDriver(frameStart);
+                return;
+            }
+            const GameLogic* logic = The::gameLogic.Get();
+            const std::string name = logic ? app::StateName(logic->currentGameState) : "Loading";
+            double& worst = heaviest[name];
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(end - frameStart->start).count());
+        };
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        app::RunGame(options, out, err, afterFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        engine::Input::SetDriver(nullptr);
+        engine::ProcessState::ResetAll();  // the next run starts as a fresh process would
+        const std::string text = out.str();
+        const auto last = text.rfind("pelmora: ran");
+        endLine = last == std::string::npos ? err.str() : text.substr(last);
+        state.ResumeTiming();
+    }
+    state.SetLabel(endLine.substr(0, endLine.find('\n')));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    state.counters["visits_per_second"] = VISITS * static_cast<double>(state.iterations()) / seconds;
+    for (const auto& [name, us] : heaviest) state.counters["us_" + name] = us;
+}
+BENCHMARK(BM_AutoplayedVisits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

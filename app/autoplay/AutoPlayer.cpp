@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,13 @@
 #include "gameplay/BlendableSkin.h"
 #include "gameplay/Blender.h"
 #include "gameplay/BlenderSkin.h"
+#include "gameplay/GameLevel.h"
 #include "gameplay/GameLogic.h"
+#include "gameplay/JuiceGlass.h"
+#include "gameplay/CocktailEffect.h"
+#include "gameplay/World.h"
+#include "data/ResourceManager.h"
+#include "data/Vegetable.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/BarController.h"
 #include "platform/Json.h"
@@ -26,6 +33,7 @@
 #include "platform/UI.h"
 #include "ui/GameUI.h"
 #include "ui/HudUI.h"
+#include "ui/InGameScreen.h"
 #include "ui/LevelCompleteScreen.h"
 #include "ui/MenuScreen.h"
 #include "ui/SelectionWidgets.h"
@@ -132,13 +140,60 @@ int Priority(const Pressable& b) {
         {"NoThanksButton", 3},    {"NoThanksChestButton", 3}, {"RestartButton", 6},  {"UpgradeButton", 5},
         {"AdUpgradeButton", 4},   {"FirstEntranceCoinButton", 6}, {"SkipButton", 2},
         {"StartArea", 2},         {"SettingsButton", 0},     {"InventoryButton", 0}, {"CustomButton", 0},
-        {"BarButton", 0},         {"RateUsButton", 2},
+        {"BarButton", 0},         {"RateUsButton", 2},       {"Collect", 7},       {"CollectX5Button", 2},
+        {"Tap", 1},               {"BarProgress", 1},        {"TextProgress", 1},
     };
+    // In the bar: collect, buy what can be bought, then continue.
+    if (b.name == "ContinueButton" && b.screen == "BarUpgradeScreen") return 3;
     // The rating stars: one press, then the rate or no-thanks button.
     if (b.name.size() == 5 && b.name.rfind("Star", 0) == 0) return 2;
     for (const Rule& rule : RULES)
         if (b.name == rule.name) return rule.priority;
     return 4;  // choices, chests, stars, items: the things a page is about
+}
+
+// The in-play choice button behind a control; null for other buttons.
+const SelectUIElement* ChoiceOf(const engine::Selectable& control) {
+    for (const engine::Transform* t = &control.gameObject().transform(); t; t = t->parent())
+        if (auto* element = t->gameObject().GetComponent<SelectUIElement>()) return element;
+    return nullptr;
+}
+
+// Whether a choice gives the customer what the order card asks for: a blendable of the order
+// (not a rotten one), the order's glass, effect or decoration.
+bool WantedByTheOrder(const SelectUIElement& choice) {
+    World* world = The::world.Get();
+    const GameStage* stage = world ? world->stage.get() : nullptr;
+    if (!stage) return false;
+    if (auto* b = dynamic_cast<const BlendableSelectUIElement*>(&choice)) {
+        if (!b->blendable || b->blendable->isInstanceRotten) return false;
+        for (const StageTask& task : stage->tasks)
+            if (task.vegetable && task.vegetable->name == b->blendable->name) return true;
+        return false;
+    }
+    if (auto* g = dynamic_cast<const GlassSelectUIElement*>(&choice))
+        return g->glass && stage->glass && g->glass->name == stage->glass->name;
+    if (auto* e = dynamic_cast<const EffectSelectUIElement*>(&choice))
+        return e->effect && stage->effect && e->effect->name == stage->effect->name;
+    if (auto* d = dynamic_cast<const DecorationSelectUIElement*>(&choice)) {
+        const ResourceManager* resources = The::resources.Get();
+        const auto decor = resources ? resources->GetStageDecor(false) : std::nullopt;
+        return decor && decor->name == d->decorationName;
+    }
+    return false;
+}
+
+// Whether the timing bar's pointer stands inside its perfect zone, with a little room for the
+// frames between the press and the click.
+bool PointerInPerfectZone() {
+    GameUI* ui = The::gameUI.Get();
+    InGameScreen* screen = ui ? ui->ingameScreen.Get() : nullptr;
+    if (!screen || !screen->decorPointerRectTransform || !screen->decorPerfectPositionRectTransform) return true;
+    if (!screen->decorPointerRectTransform->gameObject().activeInHierarchy()) return true;
+    const engine::Rect zone = screen->decorPerfectPositionRectTransform->GetScreenRect();
+    const float x = screen->decorPointerRectTransform->GetScreenRect().center().x;
+    const float margin = zone.width * 0.25f;
+    return x > zone.x + margin && x < zone.x + zone.width - margin;
 }
 
 }  // namespace
@@ -224,6 +279,13 @@ std::vector<Pressable> AutoPlayer::FindPressables() {
     return found;
 }
 
+std::string AutoPlayer::PressableNames() {
+    std::string names;
+    for (const Pressable& b : FindPressables())
+        if (!Forbidden(b)) names += (names.empty() ? "" : ", ") + b.name + (b.screen.empty() ? "" : " on " + b.screen);
+    return names.empty() ? "none" : names;
+}
+
 std::string AutoPlayer::OpenScreens() const {
     std::string names;
     for (const auto& ref : MenuScreen::screens) {
@@ -239,7 +301,8 @@ AutoPlayer::Status AutoPlayer::AfterFrame(float frameDelta) {
     GameLogic* logic = The::gameLogic.Get();
     // A new game controller means the scene was loaded again: the visit before it has ended.
     if (logic && logic != logic_.Get()) {
-        if (sceneSeen_) {
+        // A reload before the level was played (after a random offer) serves the same customer.
+        if (sceneSeen_ && visit_.levelSeen) {
             EndVisit();
             if (visits_ >= settings_.visits) return Status::Done;
         }
@@ -267,7 +330,7 @@ bool AutoPlayer::TrackProgress(GameLogic* logic, float frameDelta) {
     if (quietTime_ < STUCK_SECONDS) return true;
     err_ << "pelmora: autoplay stuck: no progress for " << static_cast<int>(STUCK_SECONDS) << " s of game time in state "
          << state << ", open screens: " << OpenScreens() << "; last tried: " << (lastTried_.empty() ? "nothing" : lastTried_)
-         << std::endl;
+         << "; buttons it could press: " << PressableNames() << std::endl;
     return false;
 }
 
@@ -301,7 +364,6 @@ void AutoPlayer::EndVisit() {
     const bool served = visit_.rated && !visit_.gameOver;
     if (served) ++completed_;
     else ++failed_;
-    if (!visit_.levelSeen) visit_.level = Var::gameSaveData.levelPack.overallLevel + (served ? 0 : 1);
     out_ << "visit " << visits_ << ": level " << visit_.level << ", grade " << (served ? visit_.grade : "failed")
          << ", stars " << (served ? visit_.stars : 0) << ", money " << FormatMoney(money_) << ", spent "
          << FormatMoney(visit_.spent) << std::endl;
@@ -373,18 +435,40 @@ void AutoPlayer::PressButton(const Pressable& button) {
     input_->Release();
     if (button.price > 0) visit_.spent += button.price;
     lastTried_ = "pressed " + button.name + (button.screen.empty() ? "" : " on " + button.screen);
+    ++fruitlessPresses_[button.name];
 }
 
-const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic&) {
+const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic& logic) {
     const double money = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+    const bool sloppy = random_.Value() < 0.15;
+    // Where the game stands; when it moves on, the presses so far did something.
+    std::string key = lastSignature_ + "|" + std::to_string(logic.blendedCount) + (logic.glassSelected ? "g" : "") +
+                      (logic.effectSelected ? "e" : "") + (logic.decorationSelected ? "d" : "") + "|" +
+                      FormatMoney(money);
+    if (key != sceneKey_) {
+        sceneKey_ = std::move(key);
+        fruitlessPresses_.clear();
+    }
     std::vector<const Pressable*> best;
     int bestPriority = -1;
     for (const Pressable& b : buttons) {
         if (Forbidden(b)) continue;
         if (b.price > 0 && b.price > money) continue;
         int priority = Priority(b);
-        // Now and then a side trip: the customize, inventory and settings pages and back.
-        if (priority == 0 && random_.Value() < 0.02) priority = 10;
+        // Now and then a side trip: the customize, inventory and settings pages and back; on
+        // the customize and inventory pages a look at a tab or an item before leaving.
+        if (priority == 0 && random_.Value() < 0.05) priority = 10;
+        if (b.name == "CollectX5Button" && random_.Value() < 0.3) priority = 5;
+        if (b.name == "BackButton" && (b.screen == "CustomizeScreen" || b.screen == "InventoryScreen") &&
+            random_.Value() < 0.5)
+            priority = 3;
+        // Mostly what the order card asks for, now and then anything on offer.
+        if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && WantedByTheOrder(*choice) && !sloppy)
+            ++priority;
+        // A button pressed again and again with nothing to show for it (an advert that is not
+        // ready, say) gives way to the others, as a person would try the way out.
+        if (const auto it = fruitlessPresses_.find(b.name); it != fruitlessPresses_.end() && it->second >= 3)
+            priority = std::min(priority, 1);
         if (priority > bestPriority) {
             bestPriority = priority;
             best.clear();
@@ -392,6 +476,11 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         if (priority == bestPriority) best.push_back(&b);
     }
     if (best.empty() || bestPriority <= 0) return nullptr;
+    // Of things with a price, the cheapest.
+    const auto cheapest = std::min_element(best.begin(), best.end(), [](const Pressable* a, const Pressable* b) {
+        return (a->price > 0 ? a->price : INT_MAX) < (b->price > 0 ? b->price : INT_MAX);
+    });
+    if ((*cheapest)->price > 0) return *cheapest;
     return best[static_cast<std::size_t>(random_.Range(0, static_cast<int>(best.size())))];
 }
 
@@ -416,8 +505,19 @@ void AutoPlayer::Decide(GameLogic& logic) {
         }
     }
     if (const Pressable* choice = Choose(buttons, logic)) {
+        // A decoration is placed where the timing bar's pointer stands when it is chosen.
+        const SelectUIElement* element = choice->control ? ChoiceOf(*choice->control) : nullptr;
+        if (element && dynamic_cast<const DecorationSelectUIElement*>(element)) {
+            if (aimDecoration_ < 0) aimDecoration_ = random_.Value() < 0.85 ? 1 : 0;
+            if (aimDecoration_ == 1 && !PointerInPerfectZone()) return;  // look again next frame
+            aimDecoration_ = -1;
+        }
+        // A button that did nothing the last times is pressed again only after a while: the
+        // screen may be waiting for something (an advert, a delayed way out).
+        const auto tried = fruitlessPresses_.find(choice->name);
+        const bool fruitless = tried != fruitlessPresses_.end() && tried->second >= 3;
         PressButton(*choice);
-        waitTime_ = 0.15f + 0.35f * static_cast<float>(random_.Value());
+        waitTime_ = (fruitless ? 4.0f : 0.15f) + 0.35f * static_cast<float>(random_.Value());
         return;
     }
     // On the level-complete page a tap anywhere hurries the rating along.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,7 @@ private:
     const Pressable* Choose(const std::vector<Pressable>& buttons, GameLogic& logic);
     void PressButton(const Pressable& button);
     std::string OpenScreens() const;
+    static std::string PressableNames();
     static bool FreeSpot(engine::Vector2& spot);
 
     AutoplaySettings settings_;
@@ -131,6 +133,9 @@ private:
     std::string lastSignature_;
     float quietTime_ = 0;
     std::string lastTried_;
+    // Presses that changed nothing yet: the player tries other buttons after a few of them.
+    std::string sceneKey_;
+    std::map<std::string, int> fruitlessPresses_;
 
     // Pacing and the blend in hand.
     float waitTime_ = 0;
@@ -138,8 +143,7 @@ private:
     bool holdIntoFinger_ = false;
     float holdTime_ = 0;
     int blendedAtPress_ = 0;
-    int uselessPresses_ = 0;
-    std::string lastPressed_;
+    int aimDecoration_ = -1;  // -1 undecided, 1 waits for the perfect zone, 0 presses at once
 };
 
 }  // namespace app::autoplay

@@ -15,4 +15,13 @@ std::shared_ptr<engine::AnimatorController> MakeController(const std::string& na
     return controller;
 }
 
+void AddCanvasFade(engine::AnimatorController& controller, const std::string& clip, float from, float to) {
+    const engine::AnimationClip* found = controller.FindClip(clip);
+    if (!found) return;
+    engine::AnimationClip fade = *found;
+    fade.curves.push_back({engine::AnimatedProperty::CanvasGroupAlpha,
+                           engine::AnimationCurve::Linear(0, from, fade.length, to)});
+    controller.AddClip(fade);
+}
+
 }  // namespace content

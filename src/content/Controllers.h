@@ -14,4 +14,8 @@ namespace content {
 std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name,
                                                            std::initializer_list<std::pair<const char*, float>> clips);
 
+/// Makes the controller's clip `clip` also fade the object's canvas group from `from` to `to`
+/// over the clip's length (a clip the controller lacks is left alone).
+void AddCanvasFade(engine::AnimatorController& controller, const std::string& clip, float from, float to);
+
 }  // namespace content

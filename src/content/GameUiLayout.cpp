@@ -62,12 +62,8 @@ Page* AddPage(const std::string& name, engine::Transform* parent) {
     rect->gameObject().AddComponent<engine::CanvasGroup>();
     auto controller = MakeController(name + "Animations", {{"Open", PAGE_CLOSE_TIME}, {"Close", PAGE_CLOSE_TIME}});
     // The page fades in from the alpha 0 it opens at, and out as it closes.
-    for (const auto& [clip, from, to] : {std::tuple{"Open", 0.0f, 1.0f}, std::tuple{"Close", 1.0f, 0.0f}}) {
-        engine::AnimationClip fade = *controller->FindClip(clip);
-        fade.curves.push_back({engine::AnimatedProperty::CanvasGroupAlpha,
-                               engine::AnimationCurve::Linear(0, from, PAGE_CLOSE_TIME, to)});
-        controller->AddClip(fade);
-    }
+    AddCanvasFade(*controller, "Open", 0.0f, 1.0f);
+    AddCanvasFade(*controller, "Close", 1.0f, 0.0f);
     ui::AddAnimator(rect->gameObject(), controller);
     auto* page = rect->gameObject().AddComponent<Page>();
     page->closeDuration = PAGE_CLOSE_TIME;

@@ -48,6 +48,7 @@ void RewardScreen::Open(bool useAnimation, bool setPreviousMenu) {
     SetClaimButtonsInteractable(true);
     adPending_ = false;
     claiming_ = false;
+    leaving_ = false;
 
     Show(noThanksButton, false);
     Show(claimAdButton, false);
@@ -125,18 +126,19 @@ engine::Sequence RewardScreen::NoThanksDelay() {
 }
 
 void RewardScreen::ContinueButton() {
+    if (leaving_) return;
     Feedback();
     CloseScreen();
 }
 
 void RewardScreen::ClaimRewardButton_OnClick() {
-    if (claiming_ || adPending_) return;
+    if (claiming_ || adPending_ || leaving_) return;
     Feedback();
     StartCoroutine(ClaimSequence());
 }
 
 void RewardScreen::ClaimAdButton() {
-    if (claiming_ || adPending_) return;
+    if (claiming_ || adPending_ || leaving_) return;
     Feedback();
     noThanksDelayedCoroutine.Stop();
     Show(noThanksButton, false);
@@ -173,7 +175,7 @@ engine::Sequence RewardScreen::ClaimSequence() {
 }
 
 void RewardScreen::NoThanksButton() {
-    if (claiming_ || adPending_) return;
+    if (claiming_ || adPending_ || leaving_) return;
     Feedback();
     SetClaimButtonsInteractable(false);
     if (unlockedItem) {
@@ -186,6 +188,8 @@ void RewardScreen::NoThanksButton() {
 }
 
 void RewardScreen::CloseScreen() {
+    if (leaving_) return;
+    leaving_ = true;
     SetClaimButtonsInteractable(false);
     if (GameLogic* logic = The::gameLogic.Get()) logic->RestartScene(0.75f);
 }

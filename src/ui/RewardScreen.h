@@ -67,4 +67,7 @@ private:
     void SetClaimButtonsInteractable(bool interactable);
     bool adPending_ = false;
     bool claiming_ = false;
+    // Set once the screen has sent the next customer in: the no-thanks button stays pressable
+    // meanwhile, and a second press must neither record the skip again nor put the reload off.
+    bool leaving_ = false;
 };

@@ -163,6 +163,22 @@ TEST_F(LuckyWheelFlow, AVisitSpinsClaimsKeepsThePrizeAndEndsAfterTheMegaSpin) {
     EXPECT_EQ(wheel.megaSpinTimes, 1);
 }
 
+// The page ignores every button but the one it offers; a button closed by its animation stays in
+// the hierarchy and must not be left on screen looking pressable, or the player keeps pressing
+// the spin and claim buttons of earlier steps while the mega wheel waits for its advert spin.
+TEST_F(LuckyWheelFlow, OnlyTheOfferedButtonCanBeSeenOnceTheOthersHaveClosed) {
+    OpenWheel();
+    auto seen = [](const engine::Component* button) {
+        return button && button->gameObject().activeInHierarchy() &&
+               engine::CanvasGroup::EffectiveAlpha(button->gameObject()) > 0.05f;
+    };
+    PlayNormalWheel();
+    Tick(60);
+    EXPECT_TRUE(seen(Screen().spinAdButton.Get()));
+    EXPECT_FALSE(seen(Screen().spinButton.Get()));
+    EXPECT_FALSE(seen(Screen().claimButton.Get()));
+}
+
 TEST_F(LuckyWheelFlow, WonMoneyIsSavedAtTheClaimAndItsCoinsFlyBeforeTheWheelMovesOn) {
     The::resources->luckyWheelUnlockPath = std::make_shared<LuckyWheelUnlockPath>();  // nothing to walk: money
     OpenWheel();

@@ -74,6 +74,20 @@ TEST_F(RewardScreensTest, CycleRewardForAnAdvertShowsItsButtonsInTurnAndADecline
     EXPECT_EQ(Saved()["skippedProgressionRewards"].size(), 1u);
 }
 
+// The no-thanks button stays pressable after the decline; pressing it again while the next
+// customer is on the way must not put the reload off (pressed often enough, it never came).
+TEST_F(RewardScreensTest, PressingNoThanksAgainDoesNotPutTheNextCustomerOff) {
+    OpenCycleReward();
+    TickUntil([&] { return Shown(reward->noThanksButton.Get()); }, 1200);
+    reward->NoThanksButton();
+    Tick(60);  // half a second
+    ASSERT_TRUE(reward);
+    reward->NoThanksButton();
+    EXPECT_EQ(Saved()["skippedProgressionRewards"].size(), 1u);
+    Tick(40);  // 0.83 s after the first press: the scene has been reloaded
+    EXPECT_FALSE(reward);
+}
+
 TEST_F(RewardScreensTest, WithoutTheAdvertRuleTheItemIsGrantedAndSavedAtOpening) {
     Tuning({{"progressionRewardClaimForAd", 0}});
     OpenCycleReward();

@@ -39,7 +39,13 @@ B* MakeButton(const std::string& name, engine::Transform* parent, Vector2 size, 
     auto* button = rect->gameObject().AddComponent<B>();
     button->targetGraphic = image;
     ui::AddText(*ui::MakeStretched("Text", Of(rect)), caption, 60);
-    *animator = ui::AddAnimator(rect->gameObject(), MakeController(name, clips));
+    // A button closed by its animation stays in the hierarchy: it fades out so that it is not
+    // left on screen looking pressable while the screen ignores it.
+    rect->gameObject().AddComponent<engine::CanvasGroup>();
+    auto controller = MakeController(name, clips);
+    for (const char* shown : {"Open", "Show"}) AddCanvasFade(*controller, shown, 0.0f, 1.0f);
+    for (const char* hidden : {"Close", "Hide"}) AddCanvasFade(*controller, hidden, 1.0f, 0.0f);
+    *animator = ui::AddAnimator(rect->gameObject(), controller);
     rect->gameObject().SetActive(false);
     return button;
 }

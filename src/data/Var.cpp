@@ -118,6 +118,8 @@ void Var::SaveData::Save() {
 void Var::SaveData::Load() {
     using Status = engine::ReadResult::Status;
     const std::string path = savePath();
+    // A run killed while it saved leaves its unfinished copy behind; each such run would add one.
+    engine::File::RemoveLeftoverTemporaries(path);
     engine::ReadResult read = engine::File::ReadBounded(path, engine::MAX_INPUT_FILE_BYTES);
     if (read.status == Status::Missing) return;
     if (read.status == Status::Unreadable) {

@@ -87,6 +87,7 @@ public:
         /// by a fresh record (Reset); a file from which a field was ignored is first copied to
         /// "<file>.bad". When the file cannot be read at all, or cannot be kept, the run goes on with
         /// a fresh (or the leniently read) record in memory, logs one error, and never writes it.
+        /// Temporary copies that earlier runs, killed while they saved, left beside it are removed.
         virtual void Load();
         /// False once Load found that this run must not write the file.
         bool writable() const;

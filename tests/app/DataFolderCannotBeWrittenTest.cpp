@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -59,15 +58,7 @@ int EndLevel(const ProgramRun& run) {
 }
 
 TEST(DataFolderCannotBeWritten, PlayGoesOnInMemoryWithOneLinePerFileAndTheLastGoodSaveStays) {
-    struct Case {
-        const char* name;
-        std::function<bool(testsupport::ScratchMount&)> fail, recover;
-    };
-    for (const Case& c : {
-             Case{"a full disk", [](auto& m) { return m.Fill(); }, [](auto& m) { m.Empty(); return true; }},
-             Case{"a read-only folder", [](auto& m) { return m.SetReadOnly(true); },
-                  [](auto& m) { return m.SetReadOnly(false); }},
-         }) {
+    for (const testsupport::WriteBlocker& c : testsupport::WriteBlockers()) {
         SCOPED_TRACE(c.name);
         TempFolder side, data;
         testsupport::ScratchMount disk(data.path(), 1 << 20);
@@ -86,7 +77,7 @@ TEST(DataFolderCannotBeWritten, PlayGoesOnInMemoryWithOneLinePerFileAndTheLastGo
         const auto goodSave = engine::File::ReadAllText(save);
         const auto goodSettings = engine::File::ReadAllText(data / "Settings.json");
         ASSERT_TRUE(goodSave);
-        ASSERT_TRUE(c.fail(disk)) << disk.error();
+        ASSERT_TRUE(c.block(disk)) << disk.error();
         std::vector<std::string> files;
         for (const auto& entry : fs::directory_iterator(data.path())) files.push_back(entry.path().filename());
 
@@ -106,7 +97,7 @@ TEST(DataFolderCannotBeWritten, PlayGoesOnInMemoryWithOneLinePerFileAndTheLastGo
         EXPECT_EQ(after, files);  // nothing half-written left behind
 
         // With room again, a later run starts from the last good save.
-        ASSERT_TRUE(c.recover(disk)) << disk.error();
+        ASSERT_TRUE(c.lift(disk)) << disk.error();
         const ProgramRun later = RunProgram(with({"--frames", "600"}), errors);
         EXPECT_EQ(later.status, 0) << Joined(later.err);
         EXPECT_EQ(EndLevel(later), goodLevel) << Joined(later.out);

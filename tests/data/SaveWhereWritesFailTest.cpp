@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,15 +43,7 @@ protected:
 };
 
 TEST_F(SaveWhereWritesFail, AFullOrReadOnlyFolderKeepsTheLastGoodFilesAndIsReportedOncePerFile) {
-    struct Case {
-        const char* name;
-        std::function<bool(testsupport::ScratchMount&)> fail, recover;
-    };
-    for (const Case& c : {
-             Case{"a full disk", [](auto& m) { return m.Fill(); }, [](auto& m) { m.Empty(); return true; }},
-             Case{"a read-only folder", [](auto& m) { return m.SetReadOnly(true); },
-                  [](auto& m) { return m.SetReadOnly(false); }},
-         }) {
+    for (const testsupport::WriteBlocker& c : testsupport::WriteBlockers()) {
         SCOPED_TRACE(c.name);
         TempFolder mountPoint;
         testsupport::ScratchMount disk(mountPoint.path(), 256 * 1024);
@@ -69,7 +60,7 @@ TEST_F(SaveWhereWritesFail, AFullOrReadOnlyFolderKeepsTheLastGoodFilesAndIsRepor
         Var::AdvanceLevel(1);
         FlipMusic();
         const auto goodSave = Read(save), goodSettings = Read(settings);
-        ASSERT_TRUE(c.fail(disk)) << disk.error();
+        ASSERT_TRUE(c.block(disk)) << disk.error();
         const auto files = Names(mountPoint.path());
 
         // Three more levels and two more switches: all kept in memory only.
@@ -85,7 +76,7 @@ TEST_F(SaveWhereWritesFail, AFullOrReadOnlyFolderKeepsTheLastGoodFilesAndIsRepor
         EXPECT_EQ(Names(mountPoint.path()), files);  // no temporary left behind
 
         // A later run with room again reads the last good save.
-        ASSERT_TRUE(c.recover(disk)) << disk.error();
+        ASSERT_TRUE(c.lift(disk)) << disk.error();
         Var::ResetForTests();
         Var::gameSaveData.Load();
         Var::settingsSaveData.Load();

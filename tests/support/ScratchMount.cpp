@@ -53,4 +53,13 @@ bool ScratchMount::SetReadOnly(bool readOnly) {
     return false;
 }
 
+const std::vector<WriteBlocker>& WriteBlockers() {
+    static const std::vector<WriteBlocker> blockers{
+        {"a full disk", [](ScratchMount& m) { return m.Fill(); }, [](ScratchMount& m) { m.Empty(); return true; }},
+        {"a read-only folder", [](ScratchMount& m) { return m.SetReadOnly(true); },
+         [](ScratchMount& m) { return m.SetReadOnly(false); }},
+    };
+    return blockers;
+}
+
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,5 +35,18 @@ private:
     bool mounted_ = false;
     std::string error_;
 };
+
+/// A way to make a mounted folder refuse writes, and to undo it.
+struct WriteBlocker {
+    /// What the folder becomes: "a full disk", "a read-only folder".
+    const char* name;
+    /// Makes the folder refuse writes; false (with the mount's error) when that failed.
+    bool (*block)(ScratchMount&);
+    /// Gives the folder its room or its write access back.
+    bool (*lift)(ScratchMount&);
+};
+
+/// A full disk and a read-only folder.
+const std::vector<WriteBlocker>& WriteBlockers();
 
 }  // namespace testsupport

@@ -296,6 +296,21 @@ FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes
     return AtomicWrite(path, bytes.data(), bytes.size());
 }
 
+FileResult AppendWhole(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure(ErrnoText("cannot append to", path));
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0;
+    const bool ok = WriteFully(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const std::string error = ok ? "" : ErrnoText("cannot append to", path);
+    // Cutting a file back needs no room, so a full disk still gets its fragment removed.
+    if (!ok && sized) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
+    }
+    ::close(fd);
+    return ok ? FileResult{} : Failure(error);
+}
+
 int RemoveLeftoverTemporaries(const std::string& path) {
     auto resolved = WriteTarget(path);
     if (!resolved) return 0;

@@ -60,7 +60,8 @@ TEST(File, OnlyTheCutShortTemporariesOfTheFileAreRemoved) {
     const std::vector<std::string> kept{"SaveData.json", "SaveData.json.bad", ".SaveData.json.tmp-a1B2c",
                                         ".SaveData.json.tmp-a1B2c3d", ".Settings.json.tmp-a1B2c3"};
     for (const std::string& name : kept) {
-        if (name != "SaveData.json") ASSERT_TRUE(File::WriteAllText(folder / name, "kept"));
+        if (name == "SaveData.json") continue;
+        ASSERT_TRUE(File::WriteAllText(folder / name, "kept"));
     }
     fs::create_directory(folder / ".SaveData.json.tmp-folder");
     fs::create_symlink(elsewhere / "other", folder / ".SaveData.json.tmp-link00");

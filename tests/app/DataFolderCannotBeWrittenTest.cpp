@@ -105,4 +105,20 @@ TEST(DataFolderCannotBeWritten, PlayGoesOnInMemoryWithOneLinePerFileAndTheLastGo
     }
 }
 
+// Without a mount: the save is a link to a path under a regular file, which no one, root
+// included, can read or create.
+TEST(DataFolderCannotBeWritten, ASaveUnderAFileIsReportedOnceAndLeftAsItIs) {
+    TempFolder side, data;
+    ASSERT_TRUE(engine::File::WriteAllText(data / "file", "a file, not a folder"));
+    const std::string save = data / "SaveData.json";
+    fs::create_symlink(data / "file/SaveData.json", save);
+    const ProgramRun run =
+        RunProgram({"--headless", "--autoplay", "2", "--seed", "4", "--data-dir", data.path()}, side / "stderr.txt");
+    EXPECT_EQ(run.status, 0) << Joined(run.err);
+    ASSERT_EQ(run.out.size(), 3u) << Joined(run.out) << Joined(run.err);
+    EXPECT_EQ(LinesNaming(run.err, save), 1) << Joined(run.err);
+    EXPECT_EQ(fs::read_symlink(save), data / "file/SaveData.json");
+    EXPECT_EQ(engine::File::ReadAllText(data / "file"), "a file, not a folder");
+}
+
 }  // namespace

@@ -42,6 +42,13 @@ std::set<std::string>& UntouchablePaths() {
     return paths;
 }
 
+// Save files whose last write failed and was reported: a full disk or a read-only folder fails
+// every save, and saying so once is enough until a write goes through again.
+std::set<std::string>& FailingPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 // Parses a save file's text into a fresh record (its defaults first). Throws when the text is not
 // JSON (or nested too deep) or holds no record at all, or when versionKey names a member that is
 // not a string; a value of the wrong type keeps its default and is reported.
@@ -98,12 +105,21 @@ void Var::SaveData::Save() {
     const std::string path = savePath();
     if (!writable()) return;
     engine::FileResult result = engine::File::WriteAllText(path, ToDataString());
-    if (!result) engine::Debug::LogError("Could not write the save file " + path + ": " + result.error);
+    if (result) {
+        FailingPaths().erase(path);
+        return;
+    }
+    // The file on disk keeps its last complete record; the run goes on from the one in memory.
+    if (FailingPaths().insert(path).second)
+        engine::Debug::LogError("Could not write the save file " + path + ": " + result.error +
+                                "; the game goes on with its record in memory");
 }
 
 void Var::SaveData::Load() {
     using Status = engine::ReadResult::Status;
     const std::string path = savePath();
+    // A run killed while it saved leaves its unfinished copy behind; each such run would add one.
+    engine::File::RemoveLeftoverTemporaries(path);
     engine::ReadResult read = engine::File::ReadBounded(path, engine::MAX_INPUT_FILE_BYTES);
     if (read.status == Status::Missing) return;
     if (read.status == Status::Unreadable) {
@@ -184,6 +200,7 @@ void Var::ResetForTests() {
     gameSaveData = GameSaveData();
     settingsSaveData = SettingsSaveData();
     UntouchablePaths().clear();
+    FailingPaths().clear();
 }
 
 namespace {

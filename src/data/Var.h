@@ -77,8 +77,9 @@ public:
         std::string savePath() const;
 
         /// Writes the whole record to savePath at once (through a temporary file, through a symbolic
-        /// link to its target). A failed write is logged at error level with the path; the record
-        /// in memory stays as it is. Does nothing for a file this run must leave untouched.
+        /// link to its target). A failed write leaves the file as it was and is logged at error level
+        /// with the path, once until a write of that file succeeds again; the record in memory stays.
+        /// Does nothing for a file this run must leave untouched.
         virtual void Save();
         /// Reads the file when it exists (at most engine::MAX_INPUT_FILE_BYTES, nested at most
         /// engine::MAX_JSON_DEPTH deep) and stores the parsed record in Var. A file's bytes are
@@ -86,6 +87,7 @@ public:
         /// by a fresh record (Reset); a file from which a field was ignored is first copied to
         /// "<file>.bad". When the file cannot be read at all, or cannot be kept, the run goes on with
         /// a fresh (or the leniently read) record in memory, logs one error, and never writes it.
+        /// Temporary copies that earlier runs, killed while they saved, left beside it are removed.
         virtual void Load();
         /// False once Load found that this run must not write the file.
         bool writable() const;

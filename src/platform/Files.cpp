@@ -100,20 +100,30 @@ std::optional<std::string> LinkTarget(const std::string& link) {
     return std::nullopt;
 }
 
+// The file a write of path replaces: path itself, or the target of the symbolic link it is;
+// nullopt for a looping or broken link.
+std::optional<std::string> WriteTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return LinkTarget(path);
+    return path;
+}
+
+std::string FolderOf(const fs::path& target) {
+    return target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+}
+
+// Name of a temporary beside target, before mkstemp's six unique characters.
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+constexpr size_t TEMPORARY_UNIQUE_CHARS = 6;
+
 // Writes into a uniquely named temporary file beside the target, then renames it over the target:
 // a crash or full disk at any point leaves either the old file or the complete new one.
 FileResult AtomicWrite(const std::string& link, const uint8_t* data, size_t size) {
-    std::string path = link;
-    struct stat info {};
-    if (::lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        auto resolved = LinkTarget(link);
-        if (!resolved) return Failure("cannot write " + link + ": it is a looping or broken symbolic link");
-        path = *resolved;
-    }
+    auto resolved = WriteTarget(link);
+    if (!resolved) return Failure("cannot write " + link + ": it is a looping or broken symbolic link");
+    const std::string& path = *resolved;
     fs::path target(path);
-    fs::path folder = target.parent_path();
-    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
-                          target.filename().string() + ".tmp-XXXXXX";
+    std::string pattern = FolderOf(target) + "/" + TemporaryPrefix(target) + std::string(TEMPORARY_UNIQUE_CHARS, 'X');
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return Failure(ErrnoText("cannot create a temporary file for", path));
     const std::string& temp = pattern;
@@ -136,7 +146,7 @@ FileResult AtomicWrite(const std::string& link, const uint8_t* data, size_t size
         return Failure(error);
     }
     // Make the rename itself durable.
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -284,6 +294,38 @@ FileResult WriteAllText(const std::string& path, const std::string& text) {
 
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
     return AtomicWrite(path, bytes.data(), bytes.size());
+}
+
+FileResult AppendWhole(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure(ErrnoText("cannot append to", path));
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0;
+    const bool ok = WriteFully(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const std::string error = ok ? "" : ErrnoText("cannot append to", path);
+    // Cutting a file back needs no room, so a full disk still gets its fragment removed.
+    if (!ok && sized) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, info.st_size);
+    }
+    ::close(fd);
+    return ok ? FileResult{} : Failure(error);
+}
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+    auto resolved = WriteTarget(path);
+    if (!resolved) return 0;
+    const fs::path target(*resolved);
+    const std::string prefix = TemporaryPrefix(target);
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + TEMPORARY_UNIQUE_CHARS || !name.starts_with(prefix)) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        removed += fs::remove(it->path(), typeError) ? 1 : 0;
+    }
+    return removed;
 }
 
 FileResult Delete(const std::string& path) {

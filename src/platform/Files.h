@@ -90,6 +90,12 @@ FileResult Rename(const std::string& from, const std::string& to);
 FileResult WriteAllText(const std::string& path, const std::string& text);
 /// Replaces the file with bytes atomically, like WriteAllText.
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+/// Appends text to the file (created when missing) in one piece: when the disk fills part way, what
+/// was written is cut off again, so the file never ends in a fragment of text; reports failure.
+FileResult AppendWhole(const std::string& path, const std::string& text);
+/// Removes the temporary files that writes of path cut short (the process killed between creating
+/// and renaming them) left beside it, or beside its link target; returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& path);
 /// Removes the file; succeeds when it is gone afterwards (also when it never existed).
 FileResult Delete(const std::string& path);
 /// Copies a file; fails when to exists and overwrite is false. The target is replaced atomically.

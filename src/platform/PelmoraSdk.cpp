@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -123,9 +122,7 @@ void Track(const char* event, int level, std::optional<int> score) {
     line["level"] = e.level;
     if (e.hasScore) line["score"] = e.score;
     const std::string path = Application::persistentDataPath() + "/" + ANALYTICS_FILE;
-    std::ofstream file(path, std::ios::app);
-    if (file) file << line.dump() << '\n';
-    if (!file && !S().analyticsFileWarned) {
+    if (!File::AppendWhole(path, line.dump() + "\n") && !S().analyticsFileWarned) {
         // Analytics are not worth stopping the game for: keep them in memory and say so once.
         S().analyticsFileWarned = true;
         Debug::LogWarning("Pelmora: cannot append analytics to " + path);

@@ -150,6 +150,17 @@ TEST_F(SaveFileSafety, ASymbolicLinkIsReadAndWrittenThroughToItsTarget) {
     EXPECT_EQ(ReadJson(target)["saveVersion"], "0.4");
 }
 
+TEST_F(SaveFileSafety, LoadingRemovesTheCopiesThatRunsKilledWhileSavingLeftBehind) {
+    Write(SavePath(), PROGRESS);
+    for (const char* name : {".SaveData.json.tmp-Ab12Cd", ".Settings.json.tmp-Ef34Gh"})
+        Write(folder / name, R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 3})");
+    Var::gameSaveData.Load();
+    Var::settingsSaveData.Load();
+    EXPECT_FALSE(fs::exists(folder / ".SaveData.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(folder / ".Settings.json.tmp-Ef34Gh"));
+    EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 37);
+}
+
 TEST_F(SaveFileSafety, ManyUnknownKeysLoadQuickly) {
     std::string text = R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 37}, )";
     for (int i = 0; i < 200000; ++i) text += "\"unknown" + std::to_string(i) + "\": 1, ";

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/Files.h"
@@ -48,6 +49,35 @@ TEST(File, WriteReadRoundTripWithoutLeftovers) {
     EXPECT_EQ(File::ReadAllText(folder / "raw.bin"), std::string("\0\1\xff", 3));
     EXPECT_EQ(EntriesIn(folder.path()), 2u);  // no temporary files left behind
     EXPECT_EQ(File::ReadAllText(folder.path()), std::nullopt);  // a folder is not a file
+}
+
+TEST(File, OnlyTheCutShortTemporariesOfTheFileAreRemoved) {
+    TempFolder folder, elsewhere;
+    const std::string path = folder / "SaveData.json";
+    ASSERT_TRUE(File::WriteAllText(path, "save"));
+    for (const char* name : {".SaveData.json.tmp-a1B2c3", ".SaveData.json.tmp-XXXXXX"})
+        ASSERT_TRUE(File::WriteAllText(folder / name, "cut short"));
+    const std::vector<std::string> kept{"SaveData.json", "SaveData.json.bad", ".SaveData.json.tmp-a1B2c",
+                                        ".SaveData.json.tmp-a1B2c3d", ".Settings.json.tmp-a1B2c3"};
+    for (const std::string& name : kept) {
+        if (name == "SaveData.json") continue;
+        ASSERT_TRUE(File::WriteAllText(folder / name, "kept"));
+    }
+    fs::create_directory(folder / ".SaveData.json.tmp-folder");
+    fs::create_symlink(elsewhere / "other", folder / ".SaveData.json.tmp-link00");
+
+    EXPECT_EQ(File::RemoveLeftoverTemporaries(path), 2);
+    for (const std::string& name : kept) EXPECT_TRUE(File::Exists(folder / name)) << name;
+    EXPECT_TRUE(Directory::Exists(folder / ".SaveData.json.tmp-folder"));
+    EXPECT_TRUE(fs::is_symlink(folder / ".SaveData.json.tmp-link00"));
+    EXPECT_EQ(EntriesIn(folder.path()), kept.size() + 2);
+
+    // Through a symbolic link, the temporaries lie beside its target.
+    const std::string link = folder / "Linked.json";
+    fs::create_symlink(elsewhere / "target.json", link);
+    ASSERT_TRUE(File::WriteAllText(elsewhere / ".target.json.tmp-000000", "cut short"));
+    EXPECT_EQ(File::RemoveLeftoverTemporaries(link), 1);
+    EXPECT_EQ(EntriesIn(elsewhere.path()), 0u);
 }
 
 TEST(File, WriteReplacesTheFileInsteadOfRewritingItInPlace) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "TempFolder.h"
 #include "platform/Files.h"
@@ -10,6 +11,7 @@
 #include "platform/Time.h"
 #include "support/CraftedInput.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchMount.h"
 
 using namespace engine;
 
@@ -205,6 +207,34 @@ TEST_F(SdkTest, LevelAnalyticsAreKeptAndAppendedAsJsonLines) {
               std::string("{\"event\":\"level_started\",\"level\":3}\n"
                           "{\"event\":\"level_failed\",\"level\":3,\"score\":0}\n"
                           "{\"event\":\"level_completed\",\"level\":4,\"score\":0}\n"));
+}
+
+// On a disk that fills up, lost lines are said once and the file never keeps a fragment of a line
+// that a later line would run into.
+TEST_F(SdkTest, AnAnalyticsLineThatDoesNotFitIsLeftOutWholeAndSaidOnce) {
+    testsupport::ScratchMount disk(folder.path(), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs to fill: " << disk.error();
+    const auto wholeLines = [this] {
+        std::istringstream text(File::ReadAllText(folder / "analytics.jsonl").value_or(""));
+        int lines = 0;
+        for (std::string line; std::getline(text, line); ++lines)
+            EXPECT_TRUE(TryParse(line).has_value()) << "a torn line: " << line;
+        return lines;
+    };
+    // The file ends a few bytes before a page boundary, so the next line fits only in part.
+    ASSERT_TRUE(File::WriteAllText(folder / "analytics.jsonl", "{\"pad\":\"" + std::string(4096 - 32, 'x') + "\"}\n"));
+    ASSERT_TRUE(disk.Fill()) << disk.error();
+
+    Pelmora::trackLevelStarted(12345678);
+    Pelmora::trackLevelCompleted(12345678, 0);
+    EXPECT_EQ(wholeLines(), 1);
+    EXPECT_EQ(log->Texts(LogLevel::Warning),
+              std::vector<std::string>{"Pelmora: cannot append analytics to " + folder / "analytics.jsonl"});
+    EXPECT_EQ(Pelmora::analytics().size(), 2u);  // kept in memory
+
+    disk.Empty();
+    Pelmora::trackLevelFailed(3, 0);
+    EXPECT_EQ(wholeLines(), 2);
 }
 
 TEST_F(SdkTest, ConsentRatingAndPromotionAreRecorded) {

@@ -339,6 +339,8 @@ private:
         if (form == Form::Edge) return EdgeInt();
         if (form == Form::Broken) return BrokenInt();
         if (key == "level") return 1 + static_cast<int>(rng_.Below(30));
+        // A few blendables a task, so that a remote level set is playable and gets played.
+        if (key == "Count") return 1 + static_cast<int>(rng_.Below(4));
         return rng_.Pick(std::vector<Json>{0, 1, 2, 3, 5, 10, 20, 50, 150, 500, 1000});
     }
 

@@ -184,7 +184,11 @@ std::vector<std::string> CheckRun(const RunResult& run, int expectedVisits) {
     if (!run.saveText) {
         problems.push_back("there is no SaveData.json in the data folder");
     } else {
-        for (std::string& problem : CheckSave(*run.saveText, last, completed > 0)) problems.push_back(std::move(problem));
+        // A run cut short may have saved part of a visit it never reported, so the money is
+        // compared only when every visit was reported.
+        const bool whole = reported == expectedVisits && end.has_value();
+        for (std::string& problem : CheckSave(*run.saveText, whole ? last : std::nullopt, completed > 0))
+            problems.push_back(std::move(problem));
     }
     return problems;
 }

@@ -46,7 +46,7 @@ struct RunResult {
 /// empty when the run passed.
 std::vector<std::string> CheckRun(const RunResult& run, int expectedVisits);
 
-/// Everything wrong with the save a run left, given the last visit it reported (if any): it must
+/// Everything wrong with the save a run left, given the last visit of a whole run (if any): it must
 /// be read by the game's own save reader without a value ignored, at the current save version,
 /// not a fresh record, with the reported money, and hold no null or non-finite number.
 std::vector<std::string> CheckSave(const std::string& saveText, const std::optional<VisitLine>& lastVisit,

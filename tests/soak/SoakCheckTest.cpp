@@ -53,6 +53,7 @@ struct RunCase {
     const char* name;
     std::function<void(RunResult&)> spoil;
     const char* expected;  // a problem that must be named; "" for a run that passes
+    const char* unexpected = nullptr;  // a problem that must not be named
 };
 
 class SoakCheckTest : public ::testing::TestWithParam<RunCase> {};
@@ -67,6 +68,9 @@ TEST_P(SoakCheckTest, NamesWhatIsWrongWithTheRun) {
         EXPECT_TRUE(problems.empty()) << all;
     } else {
         EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
+    }
+    if (GetParam().unexpected) {
+        EXPECT_EQ(all.find(GetParam().unexpected), std::string::npos) << all;
     }
 }
 
@@ -110,13 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SaveMoneyNotReported", [](RunResult& r) { r.saveText = SaveText(2, 60); },
                 "SaveData.json holds money 60, the last visit reported 100"},
         RunCase{"NoSave", [](RunResult& r) { r.saveText.reset(); }, "there is no SaveData.json"},
+        // Stuck in the third visit after its money was saved: the save is ahead of the last line.
         RunCase{"StuckExit",
                 [](RunResult& r) {
+                    Replace(r.out, "visit 3: level 2, grade Perfect, stars 3, money 100, spent 20\n", "");
                     Replace(r.out, END_LINE, "");
                     r.exitStatus = 3;
                     r.err += "pelmora: autoplay stuck: state LevelComplete, screens [LevelCompleteScreen], tried Continue\n";
                 },
-                "the player got stuck (exit status 3): pelmora: autoplay stuck: state LevelComplete"},
+                "the player got stuck (exit status 3): pelmora: autoplay stuck: state LevelComplete", "holds money"},
         RunCase{"SanitizerReport",
                 [](RunResult& r) {
                     r.exitStatus = 1;

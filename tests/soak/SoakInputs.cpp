@@ -370,6 +370,8 @@ private:
     Json TopFloat(Form form, double def) {
         if (form == Form::Edge) return EdgeFloat();
         if (form == Form::Broken) return BrokenFloat();
+        // A share (a band, a chance, a percentage) stays a share.
+        if (def > 0 && def <= 1) return rng_.Pick(std::vector<Json>{def, def * 0.5, std::min(def + 0.04, 1.0)});
         return rng_.Pick(std::vector<Json>{def, def * 0.5, def * 1.5, def + 0.05});
     }
 

@@ -200,8 +200,13 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> problems = soak::CheckRun(checked, options->visits);
     if (problems.empty()) {
-        std::cout << "pelmora_soak: passed: " << options->visits << " visits in " << static_cast<int>(seconds)
-                  << " s (seed " << options->seed << ")" << std::endl;
+        int failed = 0;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);)
+            if (const auto visit = soak::ParseVisitLine(line); visit && visit->grade == "failed") ++failed;
+        std::cout << "pelmora_soak: passed: " << options->visits << " visits (" << options->visits - failed
+                  << " completed, " << failed << " failed) in " << static_cast<int>(seconds) << " s (seed "
+                  << options->seed << ")" << std::endl;
         if (!options->keep) fs::remove_all(folder);
         else std::cout << "pelmora_soak: files kept in " << folder.string() << std::endl;
         return 0;

@@ -2,12 +2,12 @@
 .PHONY: all bootstrap build run test asan-test bench fuzz clean
 
 FRAMES ?= 1200
-# With a display the game opens its window and plays until it is closed; without one it runs
-# FRAMES frames headless.
+# With a display the game opens its window and plays until it is closed; without one the scripted
+# player plays five customer visits headless and prints one line per visit.
 ifneq ($(DISPLAY)$(WAYLAND_DISPLAY),)
 RUN_ARGS ?=
 else
-RUN_ARGS ?= --headless --frames $(FRAMES)
+RUN_ARGS ?= --headless --autoplay 5
 endif
 
 all: build

@@ -15,6 +15,15 @@ std::optional<T> ParseInteger(const std::string& text, T min, T max) {
     return value;
 }
 
+// A share from 0 to 1 written as a plain decimal number.
+std::optional<double> ParseShare(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -26,7 +35,9 @@ std::string Usage() {
            "  --capture DIR         write the main camera's picture (540 x 960 PNG) into DIR as frame_NNNNNN.png\n"
            "  --capture-every N     with --capture: a picture every N frames (default 1)\n"
            "  --frames N            stop after N frames of 1/120 s\n"
-           "  --seed N              seed of the shared random generator\n"
+           "  --seed N              seed of the shared random generator (and of the scripted player)\n"
+           "  --autoplay N          a scripted player plays N customer visits, one line per visit\n"
+           "  --autoplay-fail P     with --autoplay: share of blends (0 to 1) held into the finger (default 0.1)\n"
            "  --log-level LEVEL     info, warning, error or none (default warning)\n"
            "  --help                print this text\n"
            "  --version             print the version\n";
@@ -35,6 +46,7 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ProgramOptions o;
     bool everyGiven = false;
+    bool failGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -79,6 +91,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                        : std::nullopt;
             if (!n) return {std::nullopt, "option '--seed' needs a whole number that fits in 32 bits"};
             o.seed = *n;
+        } else if (name == "--autoplay") {
+            auto v = value();
+            auto n = v ? ParseInteger<int>(*v, 1, std::numeric_limits<int>::max()) : std::nullopt;
+            if (!n) return {std::nullopt, "option '--autoplay' needs a whole number of visits, 1 or more"};
+            o.autoplay = *n;
+        } else if (name == "--autoplay-fail") {
+            auto v = value();
+            auto p = v ? ParseShare(*v) : std::nullopt;
+            if (!p) return {std::nullopt, "option '--autoplay-fail' needs a number from 0 to 1"};
+            o.autoplayFail = *p;
+            failGiven = true;
         } else if (name == "--log-level") {
             auto v = value();
             auto level = v ? engine::ParseLogLevel(*v) : std::nullopt;
@@ -89,6 +112,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (everyGiven && o.captureDir.empty()) return {std::nullopt, "option '--capture-every' needs '--capture DIR'"};
+    if (failGiven && !o.autoplay) return {std::nullopt, "option '--autoplay-fail' needs '--autoplay N'"};
     return {o, ""};
 }
 

@@ -17,6 +17,8 @@ struct ProgramOptions {
     bool headless = false;                ///< --headless: frames run back to back, no window
     std::optional<long long> frames;      ///< --frames: stop after this many frames
     std::optional<int> seed;              ///< --seed: seed of the shared random generator
+    std::optional<int> autoplay;          ///< --autoplay: visits the scripted player plays
+    double autoplayFail = 0.1;            ///< --autoplay-fail: share of blends held into the finger
     std::string captureDir;               ///< --capture: folder for the main camera's pictures (empty: none)
     long long captureEvery = 1;           ///< --capture-every: frames between two pictures
     engine::LogLevel logLevel = engine::LogLevel::Warning;  ///< --log-level

@@ -1,9 +1,12 @@
 #include "app/Runner.h"
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 
 #include "app/FrameCapture.h"
+#include "app/GameStateName.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/WindowFrontEnd.h"
 #include "content/ContentLoader.h"
 #include "content/LoadingScene.h"
@@ -20,26 +23,6 @@
 
 namespace app {
 
-namespace {
-
-const char* StateName(GameLogic::GameState state) {
-    switch (state) {
-        case GameLogic::GameState::None: return "None";
-        case GameLogic::GameState::MainMenu: return "MainMenu";
-        case GameLogic::GameState::Gameplay: return "Gameplay";
-        case GameLogic::GameState::GameOver: return "GameOver";
-        case GameLogic::GameState::LevelComplete: return "LevelComplete";
-        case GameLogic::GameState::BarUpgrade: return "BarUpgrade";
-        case GameLogic::GameState::BarUpgradeTutorial: return "BarUpgradeTutorial";
-        case GameLogic::GameState::StageComplete: return "StageComplete";
-        case GameLogic::GameState::Decoration: return "Decoration";
-        case GameLogic::GameState::RewardLuckyWheel: return "RewardLuckyWheel";
-        case GameLogic::GameState::RandomOffer: return "RandomOffer";
-    }
-    return "?";
-}
-
-}  // namespace
 
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             const std::function<void(long long)>& afterFrame) {
@@ -89,6 +72,16 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
         engine::SceneManager::LoadScene(content::LOADING_SCENE_NAME);
         std::unique_ptr<FrameCapture> capture;
         if (!options.captureDir.empty()) capture = std::make_unique<FrameCapture>(options.captureDir, options.captureEvery);
+        std::unique_ptr<autoplay::AutoPlayer> player;
+        if (options.autoplay) {
+            // The player's own generator starts from --seed, so a seed gives the same run.
+            player = std::make_unique<autoplay::AutoPlayer>(
+                autoplay::AutoplaySettings{*options.autoplay, options.autoplayFail,
+                                           static_cast<std::uint32_t>(options.seed.value_or(1)),
+                                           dataFolder + "/SaveData.json"},
+                out, err);
+            player->Install();
+        }
         long long frames = 0;
         while (!engine::Application::quitRequested() && (!options.frames || frames < *options.frames)) {
             // Headless frames are exactly FRAME_DELTA long; a window runs in real time.
@@ -98,6 +91,11 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             if (capture) capture->AfterFrame(frames);
             if (window) window->Present();
             if (afterFrame) afterFrame(frames);
+            if (player) {
+                const auto playing = player->AfterFrame(engine::Time::unscaledDeltaTime());
+                if (playing == autoplay::AutoPlayer::Status::Stuck) status = 3;
+                if (playing != autoplay::AutoPlayer::Status::Playing) break;
+            }
         }
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         out << "pelmora: ran " << frames << " frames (" << engine::Time::time() << " s of game time), scene '"
@@ -106,7 +104,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             out << ", state " << StateName(game->currentGameState) << ", overall level "
                 << Var::gameSaveData.levelPack.overallLevel;
         }
-        out << (engine::Application::quitRequested() ? ", quit" : "") << "\n";
+        out << (engine::Application::quitRequested() ? ", quit" : "") << (player ? player->Summary() : "") << "\n";
     }
     engine::Debug::RemoveSink(fileLog);
     return status;

@@ -9,6 +9,7 @@
 #include "content/layout/DebugLayout.h"
 #include "content/layout/InPlayLayout.h"
 #include "content/layout/LevelCompleteLayout.h"
+#include "content/layout/LevelRewardLayout.h"
 #include "content/layout/LuckyBoxLayout.h"
 #include "content/layout/LuckyWheelLayout.h"
 #include "content/layout/MenuLayout.h"
@@ -38,6 +39,7 @@
 #include "ui/RewardLuckyWheelScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/ShutterUI.h"
+#include "ui/StageCompleteScreen.h"
 
 namespace content {
 
@@ -139,6 +141,7 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
     BuildLevelCompleteContent(*AddPage<LevelCompleteScreen>("LevelCompleteScreen", parent));
     BuildGameOverContent(*AddPage<GameOverScreen>("GameOverScreen", parent));
+    BuildStageCompleteContent(*AddPage<StageCompleteScreen>("StageCompleteScreen", parent));
     BuildLuckyWheelContent(*AddPage<RewardLuckyWheelScreen>("RewardLuckyWheelScreen", parent));
     BuildRandomOfferContent(*AddPage<RandomOfferScreen>("RandomOfferScreen", parent));
     BuildRewardContent(*AddPage<RewardScreen>("RewardScreen", parent));

@@ -33,6 +33,7 @@
 #include "ui/CurrencyUI.h"
 #include "ui/GameUI.h"
 #include "ui/InGameScreen.h"
+#include "ui/LevelPayout.h"
 #include "ui/RewardScreen.h"
 
 using engine::Animator;
@@ -48,8 +49,6 @@ const int LevelCompleteScreen::CUSTOMER_TYPE_INT = Animator::StringToHash("Custo
 namespace {
 
 constexpr float HURRY_SPEED = 5;
-constexpr int MAX_COINS = 40;
-constexpr float COIN_WAIT = 0.035f;
 constexpr float COIN_SOUND_GAP = 0.5f;
 
 void Activate(const engine::Ref<engine::SceneObject>& object, bool active) {
@@ -69,9 +68,6 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<Vegetable>>& li
 }
 
 float Width(const engine::Ref<engine::RectTransform>& rect) { return rect ? rect->rect().width : 0.0f; }
-
-// Seconds the coin flight of an award waits before the flow moves on.
-float CoinWaitSeconds(int amount) { return static_cast<float>(std::clamp(amount, 0, MAX_COINS)) * COIN_WAIT; }
 
 }  // namespace
 
@@ -265,7 +261,8 @@ void LevelCompleteScreen::ContinueButton() {
             });
             break;
         case LevelCompleteStage::Rating:
-            // The button is hidden while rating; the bonus level it would start is never reached.
+            // The button is hidden while rating, so this is never reached from the page.
+            if (GameLogic* logic = The::gameLogic.Get()) logic->StartCoroutine(BonusLevelSequence());
             break;
     }
 }
@@ -306,15 +303,8 @@ engine::Sequence LevelCompleteScreen::PayoutSequence() {
     if (scoreCoinsGathered) co_return;
     // Marked before paying: a second way into the payout during the coins' wait pays nothing.
     scoreCoinsGathered = true;
-    GameUI* ui = The::gameUI.Get();
-    if (ui && ui->currency)
-        ui->currency->PlayCurrencyAnimation(Var::CurrencyType::Dollars, moneyEarnedAmount,
-                                            moneyEarned ? &moneyEarned->transform() : nullptr, false, MAX_COINS, 0, true);
-    else {
-        Var::gameSaveData.AddCurrency(Var::CurrencyType::Dollars, moneyEarnedAmount);
-        Var::gameSaveData.Save();
-    }
-    co_yield WaitForAnimationTime(CoinWaitSeconds(moneyEarnedAmount));
+    LevelPayout::Pay(moneyEarnedAmount, moneyEarned ? &moneyEarned->transform() : nullptr);
+    co_yield WaitForAnimationTime(LevelPayout::CoinWaitSeconds(moneyEarnedAmount));
 }
 
 engine::Sequence LevelCompleteScreen::ProgressionSequence() {

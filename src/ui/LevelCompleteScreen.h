@@ -25,6 +25,8 @@ class RatingProgressBar;
 class RatingStar;
 class Customer;
 class CustomerLuckyBox;
+class BlendableUnlockProgression;
+class Skin;
 
 class StageUIElement;
 
@@ -65,6 +67,12 @@ public:
     engine::Ref<engine::SceneObject> claimButtonObject;
     engine::Ref<engine::SceneObject> skipButtonObject;
     engine::Ref<engine::SceneObject> glowObject;
+    // The reward stage's content (under rewardCompleteContent) and the blendable strip.
+    engine::Transform* rewardSkinPoint = nullptr;          // stand of the unlocking skin's copy
+    engine::Ref<engine::Text> rewardPercentText;           // the skin's fill as "{0}%"
+    engine::Ref<engine::Text> rewardHeaderText;            // "UNLOCKED!" once the skin is full
+    engine::Ref<engine::SceneObject> rewardUnlockedFx;     // shown as the skin pops in
+    engine::Ref<BlendableUnlockProgression> blendableUnlockProgression;
 
     // ---- state (a fresh screen per scene load) ----
     LevelCompleteStage levelCompleteStage = LevelCompleteStage::Reward;
@@ -120,6 +128,18 @@ public:
                    bool worldSpace, float posZ, int amount, bool megaCoin);
     engine::Sequence CurrencyPopAnimation(float popValue);
 
+    // ---- the reward stage (entered only through ShowLevelRewardContent) ----
+    /// Where the percent label rests when the skin has no percent point.
+    static constexpr engine::Vector2 REWARD_PERCENT_REST{0, 173};
+    /// The unlocking skin's copy on the stand.
+    engine::Ref<Skin> rewardSkin;
+    /// The unlocking skin filled by the level's gain (saved at once), then Claim or Continue.
+    void ShowLevelRewardContent();
+    /// Jumps the running fill to its end.
+    void SkipButton();
+    /// The rewarded advert for the full skin; earned, the skin is collected and the visit ends.
+    void ClaimButton();
+
     // ---- the customer lucky box (its stage is CustomerLuckyBox) ----
     /// The served customer's chest, once the payout has run (nothing when already showing).
     void ShowCustomerLuckyBoxContent();
@@ -139,4 +159,17 @@ private:
                                              bool megaCoin);
     void RestartPop();
     engine::SequenceSlot pop_{*this};
+
+    engine::Sequence LevelRewardSequence(int from, int to, bool complete);
+    engine::Sequence RewardPercentPlacement();
+    engine::Sequence RewardNoThanksDelay();
+    engine::Sequence RewardSkinPop();
+    engine::Sequence BonusLevelSequence();
+    void ShowRewardPercent(float percent);
+    void ClaimLevelReward();
+    bool levelRewardShown_ = false;
+    bool rewardSkipped_ = false;
+    bool rewardClaimPending_ = false;
+    bool rewardClaimed_ = false;
+    engine::SequenceSlot rewardNoThanks_{*this};
 };

@@ -24,6 +24,13 @@ TEST(ProgramOptionsTest, ParsesEveryOptionInBothForms) {
     EXPECT_EQ(capture.options->captureDir, "shots");
     EXPECT_EQ(capture.options->captureEvery, 30);
     EXPECT_EQ(ParseOptions({"--capture", "shots"}).options->captureEvery, 1);
+
+    auto autoplay = ParseOptions({"--headless", "--autoplay", "25", "--autoplay-fail=0.5"});
+    ASSERT_TRUE(autoplay.options) << autoplay.error;
+    EXPECT_EQ(autoplay.options->autoplay, 25);
+    EXPECT_DOUBLE_EQ(autoplay.options->autoplayFail, 0.5);
+    EXPECT_DOUBLE_EQ(ParseOptions({"--autoplay=3"}).options->autoplayFail, 0.1);
+    EXPECT_FALSE(ParseOptions({}).options->autoplay);
 }
 
 TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
@@ -45,6 +52,14 @@ TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
         {{"--capture"}, "option '--capture' needs a path"},
         {{"--capture", "d", "--capture-every", "0"}, "option '--capture-every' needs a whole number of 1 or more"},
         {{"--capture-every", "5"}, "option '--capture-every' needs '--capture DIR'"},
+        {{"--autoplay"}, "option '--autoplay' needs a whole number of visits, 1 or more"},
+        {{"--autoplay", "0"}, "option '--autoplay' needs a whole number of visits, 1 or more"},
+        {{"--autoplay", "many"}, "option '--autoplay' needs a whole number of visits, 1 or more"},
+        {{"--autoplay", "2", "--autoplay-fail", "1.5"}, "option '--autoplay-fail' needs a number from 0 to 1"},
+        {{"--autoplay", "2", "--autoplay-fail", "-0.1"}, "option '--autoplay-fail' needs a number from 0 to 1"},
+        {{"--autoplay", "2", "--autoplay-fail", "nan"}, "option '--autoplay-fail' needs a number from 0 to 1"},
+        {{"--autoplay", "2", "--autoplay-fail="}, "option '--autoplay-fail' needs a number from 0 to 1"},
+        {{"--autoplay-fail", "0.2"}, "option '--autoplay-fail' needs '--autoplay N'"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);

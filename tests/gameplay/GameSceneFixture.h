@@ -39,6 +39,7 @@
 #include "platform/PelmoraSdk.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 #include "MeasuredCatalogue.h"
 #include "support/EngineFixture.h"
 #include "ui/MenuScreen.h"
@@ -92,6 +93,27 @@ protected:
         auto shipped = content::LoadShippedContent();
         engine::SceneManager::RegisterScene("ShippedGame", [shipped] { content::BuildGameScene(shipped); });
         return shipped;
+    }
+
+    /// Loads the shipped game scene with `overallLevel` levels completed (saved), then runs
+    /// `settleFrames` frames.
+    void LoadShippedAtLevel(int overallLevel, int settleFrames) {
+        engine::SceneManager::LoadScene("ShippedGame");
+        Tick(1);
+        Var::gameSaveData.levelPack.overallLevel = overallLevel;
+        Var::gameSaveData.levelPack.overallStage = overallLevel;
+        Var::gameSaveData.Save();
+        engine::SceneManager::LoadScene("ShippedGame");
+        Tick(settleFrames);
+    }
+
+    /// Presses and releases the pointer on the middle of a button, a frame each.
+    void Click(engine::Component& button) {
+        const engine::Vector2 point = button.GetComponent<engine::RectTransform>()->GetScreenRect().center();
+        input->Press(point);
+        Tick(1);
+        input->Release();
+        Tick(1);
     }
 
     void LoadGame() {

@@ -2,12 +2,14 @@
 // the tab that replays its cells, and that browsing writes nothing.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/GameUiLayout.h"
 #include "gameplay/GameSceneFixture.h"
+#include "ui/CustomizeScreen.h"
 #include "ui/InventoryScreen.h"
 #include "ui/StageProgressionUI.h"
 
@@ -89,4 +91,24 @@ TEST_F(InventoryScreenTest, AGlassIsShownByItsEmptyOrderCardPicture) {
     ASSERT_TRUE(picture->liquidImageTemplate);
     EXPECT_FALSE(picture->liquidImageTemplate->enabled());
 }
+
+// Both meta pages open without their animator and so at alpha 0, behind the closed curtain; they
+// must fade in before the curtain opens, or the player faces a page that cannot be seen.
+TEST_F(InventoryScreenTest, TheInventoryAndCustomizePagesAreVisibleOnceTheyHaveOpened) {
+    content::RegisterGameUiTemplates();
+    StartUp(3);
+    LoadGame();
+    for (MenuScreen* page : std::initializer_list<MenuScreen*>{MenuScreen::GetMenuScreen<InventoryScreen>(),
+                                                              MenuScreen::GetMenuScreen<CustomizeScreen>()}) {
+        SCOPED_TRACE(page->gameObject().name);
+        MenuScreen::Open(page, true);
+        Tick(1);
+        ASSERT_TRUE(page->canvasGroup);
+        EXPECT_LT(page->canvasGroup->alpha(), 0.01f);
+        Tick(120);  // one second: the open sequence starts after half of it
+        EXPECT_TRUE(page->open);
+        EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(page->gameObject()), 1.0f);
+    }
+}
+
 }  // namespace

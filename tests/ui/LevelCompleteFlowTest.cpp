@@ -54,15 +54,7 @@ protected:
     }
 
     /// Starts the game scene with `overallLevel` levels completed.
-    void LoadAtLevel(int overallLevel) {
-        engine::SceneManager::LoadScene("ShippedGame");
-        Tick(1);
-        Var::gameSaveData.levelPack.overallLevel = overallLevel;
-        Var::gameSaveData.levelPack.overallStage = overallLevel;
-        Var::gameSaveData.Save();
-        engine::SceneManager::LoadScene("ShippedGame");
-        Tick(2);
-    }
+    void LoadAtLevel(int overallLevel) { LoadShippedAtLevel(overallLevel, 2); }
 
     LevelCompleteScreen& Screen() { return *The::gameUI->levelCompleteScreen.Get(); }
     Customer& Served() { return *The::world->customer.Get(); }
@@ -104,13 +96,6 @@ protected:
         TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
     }
 
-    void Click(engine::Button& button) {
-        const engine::Vector2 point = button.GetComponent<engine::RectTransform>()->GetScreenRect().center();
-        input->Press(point);
-        Tick(1);
-        input->Release();
-        Tick(1);
-    }
 
     double SavedMoneyOnDisk() {
         const auto text = engine::File::ReadAllText((dataDir / "SaveData.json").string());

@@ -62,13 +62,6 @@ protected:
         WaitForOffer();
     }
 
-    void Click(engine::Component& button) {
-        const engine::Vector2 point = button.GetComponent<engine::RectTransform>()->GetScreenRect().center();
-        input->Press(point);
-        Tick(1);
-        input->Release();
-        Tick(1);
-    }
 
     /// Ticks until the page offers a button again.
     void WaitForOffer() {

@@ -138,6 +138,15 @@ engine::ScrollRect* AddPages(engine::Transform* page, std::map<Type, engine::Tra
     }
     return view->gameObject().AddComponent<engine::ScrollRect>();
 }
+// Both pages open without their animator (they are built up behind the closed curtain) and so
+// at alpha 0; their authored open sequence fades them in, or they would stay invisible.
+void FadeInWithOpenSequence(MenuScreen& screen) {
+    screen.openSequence.turnOffObjectsAtStart = false;
+    AnimationSequenceData& fade = screen.openSequence.sequenceDatas.emplace_back();
+    fade.animator = screen.gameObject().GetComponent<engine::Animator>();
+    fade.trigger = "Open";
+}
+
 }  // namespace
 
 void RegisterCustomizeTemplates() {
@@ -156,6 +165,7 @@ void BuildCustomizeContent(CustomizeScreen& screen) {
     screen.handCategoryList = {HandSkin::Category::Normies, HandSkin::Category::Hipsters, HandSkin::Category::Jacks,
                                HandSkin::Category::Aces};
 
+    FadeInWithOpenSequence(screen);
     meta::Label("Title", page, "CUSTOMIZE", 90, {900, 140}, {0, 820});
     using Tab = CustomizeScreen::CustomizeTabType;
     screen.scrollRect = AddPages<Tab>(page, screen.customizeTypeData, {{Tab::Blenders, "BlendersPage"}, {Tab::Hands, "HandsPage"}});
@@ -182,6 +192,7 @@ void BuildInventoryContent(InventoryScreen& screen) {
     // Blendables lean a little to show their side; glasses and decorations stand upright.
     for (V category : screen.blendableCategoryList) screen.blendableCategoryData[category].rotation = {0, 0, -15};
 
+    FadeInWithOpenSequence(screen);
     meta::Label("Title", page, "INVENTORY", 90, {900, 140}, {0, 820});
     using Tab = InventoryScreen::InventoryTabType;
     screen.scrollRect = AddPages<Tab>(page, screen.inventoryTypeData,

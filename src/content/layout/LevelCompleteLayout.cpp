@@ -6,6 +6,7 @@
 
 #include "content/Controllers.h"
 #include "content/UiBuild.h"
+#include "content/layout/LevelRewardLayout.h"
 #include "content/layout/LuckyBoxLayout.h"
 #include "foundation/WatchAdButton.h"
 #include "platform/Animator.h"
@@ -209,6 +210,7 @@ void BuildLevelCompleteContent(LevelCompleteScreen& screen) {
     RectTransform* promo = Centered("TovPromo", page, {900, 220}, {0, -140});
     screen.tovPromo = promo->gameObject().AddComponent<engine::PelmoraPromoPanel>();
     promo->gameObject().SetActive(false);
+    BuildLevelRewardContent(screen);
 }
 
 void BuildGameOverContent(GameOverScreen& screen) {

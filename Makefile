@@ -1,5 +1,5 @@
 # Entry points for players, developers and CI. Each target installs what it needs first.
-.PHONY: all bootstrap build run test asan-test bench clean
+.PHONY: all bootstrap build run test asan-test bench fuzz clean
 
 # With a display the game opens its window and plays until it is closed; without one the scripted
 # player plays five customer visits headless and prints one line per visit.
@@ -33,6 +33,10 @@ asan-test: bootstrap
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each; scripts/fuzz says what it seeds and keeps.
+fuzz: bootstrap
+	@scripts/fuzz
 
 clean:
 	rm -rf build

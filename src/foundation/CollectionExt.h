@@ -27,8 +27,10 @@
 
 /// The elements of `source` from `offset` to the end, then the first `offset` ones, produced
 /// while enumerated. An offset at or below 0 or at or past the end keeps the original order.
+/// (A view by view_base: clang 14 cannot instantiate view_interface over a class still being
+/// defined, and nothing here needs its helpers.)
 template <std::ranges::random_access_range R>
-class RotateView : public std::ranges::view_interface<RotateView<R>> {
+class RotateView : public std::ranges::view_base {
 public:
     using Element = std::ranges::range_value_t<R>;
     class Iterator {
@@ -71,7 +73,7 @@ private:
 /// Each element of `source` whose key was not produced before, in order, produced while
 /// enumerated; every enumeration starts with an empty set of seen keys.
 template <std::ranges::forward_range R, class KeySelector>
-class DistinctByView : public std::ranges::view_interface<DistinctByView<R, KeySelector>> {
+class DistinctByView : public std::ranges::view_base {
     using SourceIterator = std::ranges::iterator_t<const R>;
     using Key = std::decay_t<std::invoke_result_t<const KeySelector&, const std::ranges::range_value_t<R>&>>;
 

@@ -116,6 +116,7 @@ public:
     void ChangeCustomizeType(int type);
     /// A cell was chosen: unmark the old one, save the name and re-skin the scene.
     void SetNewSelectSkin(CustomizeItem& cell);
+    using MenuScreen::Back;  // the base form with the animation flag stays callable
     void Back();
     void UnHide();
     void SetUpCustomize();

@@ -91,6 +91,7 @@ public:
     void Open(bool useAnimation, bool setPreviousMenu) override;
     /// Bound to the tab buttons; the current tab replays its cells' appearance.
     void ChangeInventoryType(int type);
+    using MenuScreen::Back;  // the base form with the animation flag stays callable
     void Back();
     void UnHide();
 

@@ -118,6 +118,11 @@ const char* GradeWord(LevelRating::StageProgress grade) {
 
 // ---------------------------------------------------------------- what to press
 
+// Advert spins of the mega wheel the player asks for in one visit before it waits for the
+// no-thanks button (a spin takes about 10 s, and the stuck watch sees no change while the wheel
+// page stays open).
+constexpr int MEGA_SPINS_A_VISIT = 2;
+
 // Buttons the player never presses: they quit, leave the game, open developer tools or throw the
 // level away; none of them is part of playing visits.
 bool Forbidden(const Pressable& b) {
@@ -434,6 +439,7 @@ void AutoPlayer::PressButton(const Pressable& button) {
     input_->Press(button.point);
     input_->Release();
     if (button.price > 0) visit_.spent += button.price;
+    if (button.name == "SpinAdButton") ++visit_.advertSpins;
     lastTried_ = "pressed " + button.name + (button.screen.empty() ? "" : " on " + button.screen);
     ++fruitlessPresses_[button.name];
 }
@@ -459,6 +465,8 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         // the customize and inventory pages a look at a tab or an item before leaving.
         if (priority == 0 && random_.Value() < 0.05) priority = 10;
         if (b.name == "CollectX5Button" && random_.Value() < 0.3) priority = 5;
+        // The mega wheel can be tuned to offer spins without end: after a few, wait for the way out.
+        if (b.name == "SpinAdButton" && visit_.advertSpins >= MEGA_SPINS_A_VISIT) priority = 0;
         if (b.name == "BackButton" && (b.screen == "CustomizeScreen" || b.screen == "InventoryScreen") &&
             random_.Value() < 0.5)
             priority = 3;

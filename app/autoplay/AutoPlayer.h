@@ -100,6 +100,7 @@ private:
         std::string grade;
         int stars = 0;
         double spent = 0;
+        int advertSpins = 0;  // mega-wheel spins asked for this visit
     };
 
     void ObserveVisit(GameLogic& logic);

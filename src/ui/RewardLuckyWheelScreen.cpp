@@ -46,7 +46,7 @@ void RewardLuckyWheelScreen::Setup(CustomerType newCustomerType, LuckyWheelStyle
 
 void RewardLuckyWheelScreen::Open(bool useAnimation, bool setPreviousMenu) {
     MenuScreen::Open(useAnimation, setPreviousMenu);
-    buttonsInteractable = false;
+    SetOffer(Offer::None);
     adPending = false;
     SetActive(spinButtonAnimator.Get(), false);
     SetActive(claimButtonAnimator.Get(), false);
@@ -96,8 +96,13 @@ void RewardLuckyWheelScreen::Open(bool useAnimation, bool setPreviousMenu) {
 
 engine::Sequence RewardLuckyWheelScreen::OpenSequence() {
     co_yield engine::WaitForSeconds{0.5f};
-    buttonsInteractable = true;
+    SetOffer(Offer::Spin);
     ShowButton(spinButtonAnimator.Get());
+}
+
+void RewardLuckyWheelScreen::SetOffer(Offer offer) {
+    offer_ = offer;
+    buttonsInteractable = offer != Offer::None;
 }
 
 void RewardLuckyWheelScreen::ShowButton(engine::Animator* animator) {
@@ -109,15 +114,15 @@ void RewardLuckyWheelScreen::ShowButton(engine::Animator* animator) {
 // ---- buttons ---------------------------------------------------------------------------------
 
 void RewardLuckyWheelScreen::SpinButton_OnClick() {
-    if (!buttonsInteractable || adPending || !luckyWheel) return;
-    buttonsInteractable = false;
+    if (offer_ != Offer::Spin || adPending || !luckyWheel) return;
+    SetOffer(Offer::None);
     ClickFeedback();
     SpinWheel(false);
 }
 
 void RewardLuckyWheelScreen::ClaimButton_OnClick() {
-    if (!buttonsInteractable || adPending || !luckyWheel) return;
-    buttonsInteractable = false;
+    if (offer_ != Offer::Claim || adPending || !luckyWheel) return;
+    SetOffer(Offer::None);
     ClickFeedback();
     if (claimButtonAnimator) claimButtonAnimator->SetTrigger(CLOSE_TRIGGER);
     LuckyWheel::PlayWheelSound(&ResourceManager::Sounds::wheelSpinClaimReward);
@@ -125,9 +130,9 @@ void RewardLuckyWheelScreen::ClaimButton_OnClick() {
 }
 
 void RewardLuckyWheelScreen::SpinAdButton_OnClick() {
-    if (!buttonsInteractable || adPending || !luckyWheel) return;
+    if (offer_ != Offer::Advert || adPending || !luckyWheel) return;
     if (engine::Application::isEditor()) {
-        buttonsInteractable = false;
+        SetOffer(Offer::None);
         SpinWheel(false);
         return;
     }
@@ -139,8 +144,8 @@ void RewardLuckyWheelScreen::SpinAdButton_OnClick() {
         if (!screen) return;
         screen->adPending = false;
         if (earned) {
-            if (!screen->buttonsInteractable || !screen->luckyWheel) return;
-            screen->buttonsInteractable = false;
+            if (screen->offer_ != Offer::Advert || !screen->luckyWheel) return;
+            screen->SetOffer(Offer::None);
             screen->SpinWheel(false);
             return;
         }
@@ -150,8 +155,9 @@ void RewardLuckyWheelScreen::SpinAdButton_OnClick() {
 }
 
 void RewardLuckyWheelScreen::NoThanksButton_OnClick() {
-    if (!buttonsInteractable || adPending) return;
-    buttonsInteractable = false;
+    // The way out comes with the advert spin; during a spin or a claim it is hidden.
+    if (offer_ != Offer::Advert || adPending) return;
+    SetOffer(Offer::None);
     ClickFeedback();
     Close();
 }
@@ -190,7 +196,7 @@ void RewardLuckyWheelScreen::Close() {
 
 void RewardLuckyWheelScreen::LuckyWheelStopped() {
     ShowButton(claimButtonAnimator.Get());
-    buttonsInteractable = true;
+    SetOffer(Offer::Claim);
 }
 
 void RewardLuckyWheelScreen::LuckyWheelClaimed(bool isMegaWheel) {
@@ -200,7 +206,7 @@ void RewardLuckyWheelScreen::LuckyWheelClaimed(bool isMegaWheel) {
     }
     ShowButton(spinAdButtonAnimator.Get());
     SetNoThanksVisible(true, 1.75f);
-    buttonsInteractable = true;
+    SetOffer(Offer::Advert);
 }
 
 engine::Sequence RewardLuckyWheelScreen::MegaOpeningSequence() {

@@ -41,7 +41,7 @@ public:
     engine::SequenceSlot noThanksCoroutine{*this};  ///< The pending no-thanks show or hide.
     engine::Ref<LuckyWheel> luckyWheel;              ///< The wheel of this visit.
     engine::Ref<LuckyWheel> usedLuckyWheelTemplate;  ///< The template it was made from.
-    bool buttonsInteractable = false;
+    bool buttonsInteractable = false;  ///< True while some button of the current step is offered.
     /// True from an advert spin's request until its answer: every button waits for it, so one
     /// advert never pays twice.
     bool adPending = false;
@@ -76,6 +76,11 @@ public:
     void SetNoThanksVisible(bool isVisible, float delay);
 
 private:
+    // The step's button that may act: a closed button fades out but stays in the page, so a press
+    // on it must do nothing (a second spin, a second payout of one prize, a mega spin for no advert).
+    enum class Offer { None, Spin, Claim, Advert };
+    void SetOffer(Offer offer);
+    Offer offer_ = Offer::None;
     engine::Sequence OpenSequence();
     engine::Sequence NoThanksSequence(bool isVisible, float delay);
     engine::Sequence MegaOpeningSequence();

@@ -96,6 +96,20 @@ TEST(AutoplayTest, AGameThatTakesNoInputIsReportedStuckWithExitThree) {
     EXPECT_NE(run.out.find(", visits 0, completed 0, failed 0, money 0\n"), std::string::npos) << run.out;
 }
 
+// Tuning may let the mega wheel spin for adverts without end; the player takes a few spins, then
+// waits for the way out, so the third customer's wheel ends its visit.
+TEST(AutoplayTest, AMegaWheelWithoutEndIsLeftAfterAFewSpins) {
+    TempFolder files;
+    const std::string remote = files.path() + "/remote.json";
+    const std::string ads = files.path() + "/ads.json";
+    ASSERT_TRUE(engine::File::WriteAllText(remote, R"({"game_settings": {"megaLuckyWheelSpinCount": 2147483647}})"));
+    ASSERT_TRUE(engine::File::WriteAllText(ads, R"({"default": {"ready": true, "shown": true, "earned": true, "closeAfter": 0}})"));
+    const Outcome run =
+        Play({"--autoplay", "3", "--autoplay-fail", "0", "--seed", "41", "--remote-config", remote, "--ads", ads});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(", visits 3, "), std::string::npos) << run.out;
+}
+
 TEST(AutoplayTest, MoneyPrintsWholeAmountsPlainAndOthersWithTwoDecimals) {
     struct Case {
         double amount;

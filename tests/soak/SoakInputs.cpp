@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <type_traits>
 
@@ -367,7 +368,18 @@ private:
         return rng_.Pick(std::vector<Json>{def, def + 1, std::max<int64_t>(def - 1, 0), def * 2, def / 2});
     }
 
-    Json TopFloat(Form form, double def) {
+    Json TopFloat(const std::string& key, Form form, double def) {
+        // The game takes these as they come (no bound is set for them), and far from their
+        // defaults a blend or the cut never ends, or a way out never appears: the run would only
+        // find the tuning unplayable. Their right and edge values stay within half to twice the
+        // default; their broken forms (wrong types, text) are drawn as for any key.
+        static const std::set<std::string> PLAYABLE_ONLY_NEAR_DEFAULT{
+            "blendTime",          "currencyGatherTime",    "handBlendableOffset",      "handBlendableOffsetMin",
+            "handSpeedAfCut",     "handSpeedBfCut",        "handSpeedCutMin",
+            "handSpeedCutMax",    "handSpeedGore",         "handSpeedUp",              "handSpeedBlendableChange",
+            "handSpeedNormal",    "luckyBoxChestNoThanksDelay", "randomOfferNoThanksDelay"};
+        if (form != Form::Broken && PLAYABLE_ONLY_NEAR_DEFAULT.count(key))
+            return rng_.Pick(std::vector<Json>{def, def * 0.5, def * 0.75, def * 1.5, def * 2});
         if (form == Form::Edge) return EdgeFloat();
         if (form == Form::Broken) return BrokenFloat();
         // A share (a band, a chance, a percentage) stays a share.
@@ -482,7 +494,7 @@ private:
             if (form == Form::Missing) continue;
             switch (key.kind) {
                 case Kind::Int: settings[key.key] = TopInt(form, key.defaultValue.get<int64_t>()); break;
-                case Kind::Float: settings[key.key] = TopFloat(form, key.defaultValue.get<double>()); break;
+                case Kind::Float: settings[key.key] = TopFloat(key.key, form, key.defaultValue.get<double>()); break;
                 case Kind::Text: settings[key.key] = TopText(key, form); break;
             }
         }

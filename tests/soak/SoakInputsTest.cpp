@@ -86,6 +86,34 @@ TEST(SoakInputs, RightTuningValuesAreReadWithoutComplaint) {
     EXPECT_GT(checked, 500);
 }
 
+// The keys that set how fast a blend and the cut run, and when a way out appears, are taken by the
+// game as they come: far from their defaults the blend never ends and the soak would stop on the
+// tuning, not on the game. Drawn right or as an edge they stay within half to twice the default.
+TEST(SoakInputs, BlendSpeedsAndWayOutDelaysStayPlayableUnlessBroken) {
+    const PelmoraGameConfig defaults;
+    const std::map<std::string, double> keys{{"blendTime", defaults.blendTime},
+                                             {"handSpeedAfCut", defaults.handSpeedAfCut},
+                                             {"handSpeedBfCut", defaults.handSpeedBfCut},
+                                             {"handBlendableOffset", defaults.handBlendableOffset},
+                                             {"luckyBoxChestNoThanksDelay", defaults.luckyBoxChestNoThanksDelay}};
+    std::map<std::string, int> edges;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        const soak::SoakInputs inputs = soak::GenerateInputs(seed, Names());
+        if (IsBroken(inputs, "remote-config file")) continue;
+        const engine::JsonTree settings = engine::Parse(inputs.remoteConfigText).at("game_settings");
+        for (const soak::Choice& choice : inputs.choices) {
+            const auto key = keys.find(choice.key);
+            if (key == keys.end() || choice.form == Form::Broken || !settings.contains(choice.key)) continue;
+            const engine::JsonTree& value = settings.at(choice.key);
+            ASSERT_TRUE(value.is_number()) << choice.key << " = " << value.dump();
+            EXPECT_GE(value.get<double>(), key->second * 0.5 - 1e-6) << choice.key << ", seed " << seed;
+            EXPECT_LE(value.get<double>(), key->second * 2 + 1e-6) << choice.key << ", seed " << seed;
+            edges[choice.key] += choice.form == Form::Edge;
+        }
+    }
+    for (const auto& [key, def] : keys) EXPECT_GT(edges[key], 0) << key << " was never drawn as an edge";
+}
+
 // The advert reader takes every file drawn right and refuses every file drawn broken.
 TEST(SoakInputs, TheAdvertReaderTakesRightFilesAndRefusesBrokenOnes) {
     int right = 0, broken = 0;

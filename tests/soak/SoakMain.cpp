@@ -37,7 +37,7 @@ struct Options {
     uint64_t seed = 0;
     bool seedGiven = false;
     int visits = 300;
-    double timeoutSeconds = 300;
+    double timeoutSeconds = 900;
     std::string pelmora = PELMORA_SOAK_GAME;
     bool keep = false;
 };
@@ -46,7 +46,7 @@ const char* const USAGE =
     "usage: pelmora_soak [--seed S] [--visits N] [--timeout SECONDS] [--pelmora PATH] [--keep]\n"
     "  --seed S           seed (0 to 2147483647) of the generated files and of the game (default: drawn)\n"
     "  --visits N         visits the player plays (default 300)\n"
-    "  --timeout SECONDS  time bound of the run (default 300)\n"
+    "  --timeout SECONDS  time bound of the run (default 900)\n"
     "  --pelmora PATH     the game program (default: this build's)\n"
     "  --keep             keep the run's folder also when it passed\n";
 

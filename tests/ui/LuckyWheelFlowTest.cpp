@@ -179,6 +179,56 @@ TEST_F(LuckyWheelFlow, OnlyTheOfferedButtonCanBeSeenOnceTheOthersHaveClosed) {
     EXPECT_FALSE(seen(Screen().claimButton.Get()));
 }
 
+// A closed button stays in the page (faded out) and the player can still press where it was:
+// only the button of the current step acts, so the wheel spins once per offer and a prize pays once.
+TEST_F(LuckyWheelFlow, ButtonsOfOtherStepsDoNothing) {
+    The::resources->luckyWheelUnlockPath = std::make_shared<LuckyWheelUnlockPath>();  // money prizes
+    engine::Pelmora::SetRemoteGameSettings(engine::JsonTree{{"megaLuckyWheelSpinCount", 2}});
+    OpenWheel();
+    RewardLuckyWheelScreen& screen = Screen();
+    LuckyWheel& wheel = Wheel();
+    const auto money = [] { return Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars); };
+    const auto pressStale = [&](std::initializer_list<engine::Component*> buttons) {
+        for (engine::Component* button : buttons) {
+            button->gameObject().SetActive(true);  // as a faded-out button is left
+            Click(*button);
+        }
+    };
+
+    Click(*screen.spinButton);
+    WaitForOffer();
+    const double beforeClaim = money();
+    pressStale({screen.spinButton.Get(), screen.spinAdButton.Get(), screen.noThanksButton.Get()});
+    EXPECT_EQ(wheel.totalSpinTimes, 1);
+    EXPECT_FALSE(Restarting());
+    const int normalPrize = wheel.unlockedItem->GetUnlockablePrice();
+    Click(*screen.claimButton);
+    Click(*screen.claimButton);
+    EXPECT_EQ(money(), beforeClaim + normalPrize);
+
+    TickUntil([&] { return MegaOffered(); }, 3000, WHEEL_DELTA);
+    ASSERT_TRUE(MegaOffered());
+    pressStale({screen.spinButton.Get(), screen.claimButton.Get()});
+    Tick(60, WHEEL_DELTA);
+    EXPECT_EQ(wheel.megaSpinTimes, 0);
+    EXPECT_EQ(money(), beforeClaim + normalPrize);
+
+    ClickAdvert();
+    TickUntil([&] { return wheel.megaSpinTimes == 1; }, 300);
+    WaitForOffer();
+    pressStale({screen.spinButton.Get(), screen.spinAdButton.Get(), screen.noThanksButton.Get()});
+    Tick(30, WHEEL_DELTA);
+    EXPECT_EQ(wheel.megaSpinTimes, 1);
+    EXPECT_FALSE(Restarting());
+    const double beforeMegaClaim = money();
+    const bool megaMoney = wheel.unlockedItem->GetTypeOfUnlockable() == UnlockableType::Money;
+    const int megaPrize = megaMoney ? wheel.unlockedItem->GetUnlockablePrice() : 0;
+    Click(*screen.claimButton);
+    Click(*screen.claimButton);
+    TickUntil([&] { return screen.buttonsInteractable; }, 3000, WHEEL_DELTA);
+    EXPECT_EQ(money(), beforeMegaClaim + megaPrize);
+}
+
 TEST_F(LuckyWheelFlow, WonMoneyIsSavedAtTheClaimAndItsCoinsFlyBeforeTheWheelMovesOn) {
     The::resources->luckyWheelUnlockPath = std::make_shared<LuckyWheelUnlockPath>();  // nothing to walk: money
     OpenWheel();

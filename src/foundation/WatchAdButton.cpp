@@ -1,14 +1,11 @@
 #include "foundation/WatchAdButton.h"
 
 #include "foundation/Coroutines.h"
+#include "foundation/ShowObject.h"
 #include "platform/Files.h"
 #include "platform/PelmoraSdk.h"
 
-namespace {
-void Show(const engine::Ref<engine::SceneObject>& object, bool visible) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(visible);
-}
-}  // namespace
+using objects::Show;
 
 int WatchAdButton::IDLE() {
     static const int id = engine::Animator::StringToHash("Idle");

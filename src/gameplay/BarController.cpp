@@ -1,5 +1,7 @@
 #include "gameplay/BarController.h"
 
+#include "foundation/ShowObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,9 +34,7 @@ BarController* Bar() {
     return world ? world->bar.Get() : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using objects::Show;
 }  // namespace
 
 // ---------------------------------------------------------------- income arithmetic
@@ -282,11 +282,11 @@ void BarController::LoadUpgradables() {
 void BarController::SetBarMode(BarMode newMode) {
     if (newMode == mode) return;
     mode = newMode;
-    for (auto& object : hideInGameMode) SetActive(object, mode != BarMode::Game);
+    for (auto& object : hideInGameMode) Show(object, mode != BarMode::Game);
     UpdateShelfStatus();
     World* world = The::world.Get();
     if (world && world->table)
-        for (auto& object : world->table->objectsToHideInBarView) SetActive(object, mode != BarMode::Upgrade);
+        for (auto& object : world->table->objectsToHideInBarView) Show(object, mode != BarMode::Upgrade);
     if (mode == BarMode::Upgrade && Var::gameSaveData.barTutorial && !Var::gameSaveData.barFirstUpgradeMade)
         for (auto& customer : barSceneCustomers)
             if (customer) customer->gameObject().SetActive(false);
@@ -297,7 +297,7 @@ void BarController::SetBarMode(BarMode newMode) {
 
 void BarController::UpdateShelfStatus() {
     if (!barSlot || !barSlot->barEnvSkin) return;
-    for (auto& object : barSlot->barEnvSkin->objectsToHide) SetActive(object, mode != BarMode::Game);
+    for (auto& object : barSlot->barEnvSkin->objectsToHide) Show(object, mode != BarMode::Game);
 }
 
 float BarController::GetIncomeIncrease() const {
@@ -335,7 +335,7 @@ engine::Sequence BarController::ZoomOutSequence() {
 // ---------------------------------------------------------------- patrons
 
 void BarCharacterController::Awake() {
-    for (auto& patron : barCharacter) SetActive(patron, false);
+    for (auto& patron : barCharacter) Show(patron, false);
 }
 
 void BarCharacterController::Start() {

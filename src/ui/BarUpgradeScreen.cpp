@@ -1,5 +1,7 @@
 #include "ui/BarUpgradeScreen.h"
 
+#include "foundation/ShowObject.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -49,10 +51,7 @@ BarController* Bar() {
 
 int OverallLevel() { return Var::gameSaveData.levelPack.overallLevel; }
 
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
+using objects::Show;
 
 void Click() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
@@ -81,11 +80,11 @@ void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
     }
     PlaceGlassHolder();
 
-    SetActive(firstEntranceCoinButton, false);
+    Show(firstEntranceCoinButton, false);
     const int day = world ? world->day : 0;
     if (dayText) dayText->text = "DAY " + std::to_string(static_cast<long long>(day) + 1);
     SetContinueButtonAnimationStatus(true);
-    SetActive(continueButton, false);
+    Show(continueButton, false);
 
     bool forcedUpgrade = false;
     if (Var::gameSaveData.barTutorial) {
@@ -95,7 +94,7 @@ void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
         }
         Upgradable* counter = bar ? bar->barSlot.Get() : nullptr;
         if (OverallLevel() >= 1 && day <= 1 && counter && counter->level <= 0) {
-            SetActive(settingsButton, false);
+            Show(settingsButton, false);
             const int price = counter->GetUpgradePrice();
             // Topped up in memory only: the upgrade that follows saves the balance.
             if (Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars) < price)
@@ -106,17 +105,17 @@ void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
         // Any day from the tutorial's last on: a player who missed that day (a game over, an
         // offer, a deleted cocktail) still gets the zoom-out that ends the tutorial.
         if (day >= 2) {
-            SetActive(settingsButton, false);
+            Show(settingsButton, false);
             if (bar) bar->ZoomOut();
             Close(true);
             return;
         }
         if (ui) ui->UnhideCurrency(true);
         MenuScreen::Open(useAnimation, setPreviousMenu);
-        if (forcedUpgrade) SetActive(continueButton, false);
+        if (forcedUpgrade) Show(continueButton, false);
     } else {
-        SetActive(glassHolder, true);
-        SetActive(settingsButton, true);
+        Show(glassHolder, true);
+        Show(settingsButton, true);
         if (ui) ui->UnhideCurrency(true);
         MenuScreen::Open(useAnimation, setPreviousMenu);
     }
@@ -152,7 +151,7 @@ void BarUpgradeScreen::SetupElements() {
             }
         }
     }
-    SetActive(glassHolder, false);
+    Show(glassHolder, false);
     RandomExt::RestoreState(saved);
 
     if (BarController* bar = Bar(); bar && upgradeUiElementTemplate && elementsRectTransform) {
@@ -167,8 +166,8 @@ void BarUpgradeScreen::SetupElements() {
             upgradeUiElements.emplace_back(element);
         }
     }
-    SetActive(upgradeUiElementTemplate, false);
-    SetActive(continueButton, true);
+    Show(upgradeUiElementTemplate, false);
+    Show(continueButton, true);
 }
 
 void BarUpgradeScreen::PlaceGlassHolder() {
@@ -218,7 +217,7 @@ void BarUpgradeScreen::SetContinueButtonAnimationStatus(bool canPulsate) {
 
 engine::Sequence BarUpgradeScreen::ContinueButtonSequence() {
     co_yield engine::WaitForSeconds{CONTINUE_BUTTON_DELAY};
-    SetActive(continueButton, true);
+    Show(continueButton, true);
     SetContinueButtonAnimationStatus(continueButtonState);
 }
 
@@ -286,18 +285,18 @@ void BarUpgradeScreen::DisableExitCoroutine(float delay) {
 }
 
 engine::Sequence BarUpgradeScreen::DisableExitSequence(float delay) {
-    SetActive(settingsButton, false);
-    SetActive(continueButton, false);
+    Show(settingsButton, false);
+    Show(continueButton, false);
     co_yield engine::WaitForSeconds{delay};
-    SetActive(continueButton, true);
+    Show(continueButton, true);
     SetContinueButtonAnimationStatus(true);
-    SetActive(settingsButton, true);
+    Show(settingsButton, true);
 }
 
 void BarUpgradeScreen::FirstEntranceCoinSButton() {
     Var::gameSaveData.barTutorial = false;
     Var::gameSaveData.Save();
-    SetActive(firstEntranceCoinButton, false);
+    Show(firstEntranceCoinButton, false);
     // A remote value below zero would take money away: it pays nothing instead.
     Collect(std::max(PelmoraGameConfig::Current().barFirstEntranceCoins, 0),
             firstEntranceCoinButton ? &firstEntranceCoinButton->transform() : &transform());
@@ -335,8 +334,8 @@ void BarUpgradeScreen::StopElementLoops() {
 
 void BarUpgradeScreen::BackButton() {
     Click();
-    SetActive(continueButton, false);
-    SetActive(settingsButton, false);
+    Show(continueButton, false);
+    Show(settingsButton, false);
     CloseCurtain();
     StopElementLoops();
     StartCoroutine(BackSequence());
@@ -374,8 +373,8 @@ engine::Sequence BarUpgradeScreen::BackSequence() {
 
 void BarUpgradeScreen::InventoryButton() {
     Click();
-    SetActive(continueButton, false);
-    SetActive(settingsButton, false);
+    Show(continueButton, false);
+    Show(settingsButton, false);
     CloseCurtain();
     StopElementLoops();
     Close(true);

@@ -1,4 +1,6 @@
 #include "ui/LevelCompleteScreen.h"
+
+#include "foundation/ShowObject.h"
 #include "ui/StageProgressionUI.h"
 #include "ui/HudUI.h"
 
@@ -51,14 +53,8 @@ namespace {
 constexpr float HURRY_SPEED = 5;
 constexpr float COIN_SOUND_GAP = 0.5f;
 
-void Activate(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using objects::Show;
 
-template <class C>
-void ActivateOwner(const engine::Ref<C>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
 
 
 std::vector<std::string> Names(const std::vector<std::shared_ptr<Vegetable>>& list) {
@@ -79,15 +75,15 @@ void LevelCompleteScreen::Update() {
 }
 
 void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
-    ActivateOwner(tovPromo, false);
-    ActivateOwner(moneyEarned, false);
+    Show(tovPromo, false);
+    Show(moneyEarned, false);
     SetAnimationSpeed(1);
-    Activate(scoreContent, false);
-    Activate(rewardCompleteContent, false);
-    Activate(ratingContent, false);
-    Activate(luckyBoxContent, false);
-    ActivateOwner(levelUnlockProgression, false);
-    ActivateOwner(phraseAnimator, false);
+    Show(scoreContent, false);
+    Show(rewardCompleteContent, false);
+    Show(ratingContent, false);
+    Show(luckyBoxContent, false);
+    Show(levelUnlockProgression, false);
+    Show(phraseAnimator, false);
 
     // The customer holds its own copy of the served glass.
     Customer* customer = ServedCustomer();
@@ -104,20 +100,20 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
             copy->CopyFrom(*served);
             if (copy->decoration)
                 if (GameLogic* logic = The::gameLogic.Get()) copy->decoration->EnableRandomDecorations(logic->selectedDecorations);
-            Activate(copy->shadow, false);
+            Show(copy->shadow, false);
             copy->gameObject().SetActive(true);
             copy->SetDecorationActive(true, true);
-            Activate(copy->drinkingStraw, true);
+            Show(copy->drinkingStraw, true);
             createdGlass = copy;
         }
     }
     GameLogic::completedGlasses = {};
 
-    Activate(skipButtonObject, false);
-    Activate(glowObject, false);
-    ActivateOwner(continueButton, false);
-    ActivateOwner(noThanksButton, false);
-    Activate(claimButtonObject, false);
+    Show(skipButtonObject, false);
+    Show(glowObject, false);
+    Show(continueButton, false);
+    Show(noThanksButton, false);
+    Show(claimButtonObject, false);
     if (levelHeader) levelHeader->text = "LEVEL " + std::to_string(Var::gameSaveData.levelPack.overallLevel);
     for (const auto& bar : ratingBars)
         if (bar) bar->Setup();
@@ -172,10 +168,10 @@ void LevelCompleteScreen::CopyCurrentOrderCard() {
 void LevelCompleteScreen::ShowRatingContent() {
     if (levelCompleteStage == LevelCompleteStage::Rating) return;
     levelCompleteStage = LevelCompleteStage::Rating;
-    Activate(ratingContent, true);
-    Activate(scoreContent, false);
-    Activate(luckyBoxContent, false);
-    Activate(rewardCompleteContent, false);
+    Show(ratingContent, true);
+    Show(scoreContent, false);
+    Show(luckyBoxContent, false);
+    Show(rewardCompleteContent, false);
     CopyCurrentOrderCard();
     StartCoroutine(RatingSequence());
 }
@@ -206,11 +202,11 @@ engine::Sequence LevelCompleteScreen::RatingSequence() {
 void LevelCompleteScreen::ShowScoreContent() {
     if (levelCompleteStage == LevelCompleteStage::Score) return;
     levelCompleteStage = LevelCompleteStage::Score;
-    Activate(scoreContent, true);
-    Activate(rewardCompleteContent, false);
+    Show(scoreContent, true);
+    Show(rewardCompleteContent, false);
     GameLogic::levelBlendAmount = 0;
     ToggleButtons(true);
-    ActivateOwner(continueButton, true);
+    Show(continueButton, true);
 }
 
 void LevelCompleteScreen::HideRatingContent() { StartCoroutine(HideRatingContentSequence()); }
@@ -219,7 +215,7 @@ engine::Sequence LevelCompleteScreen::HideRatingContentSequence() {
     if (!ratingContent || !ratingContent->activeSelf()) co_return;
     if (ratingAnimator) ratingAnimator->SetTrigger(MenuScreen::CLOSE_TRIGGER);
     co_yield engine::WaitForSeconds{0.5f};
-    Activate(ratingContent, false);
+    Show(ratingContent, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,12 +284,12 @@ void LevelCompleteScreen::BlendableProgress() {
 engine::Sequence LevelCompleteScreen::BlendableProgressSequence() {
     CloseLuckyBox();
     co_yield PayoutSequence();
-    ActivateOwner(moneyEarned, false);
+    Show(moneyEarned, false);
     HideCustomerPhrase();
     if (Customer* customer = ServedCustomer()) customer->GoAway(true);
     PlayCatalogueSound(&ResourceManager::Sounds::UiElementAppear);
     levelCompleteStage = LevelCompleteStage::BlendableProgress;
-    ActivateOwner(continueButton, false);
+    Show(continueButton, false);
     HideRatingContent();
     ToggleButtons(false);
     StartCoroutine(ProgressionSequence());
@@ -323,16 +319,16 @@ engine::Sequence LevelCompleteScreen::ProgressionSequence() {
         tovPromo->gameObject().SetActive(true);
         tovPromo->Show();
     } else {
-        ActivateOwner(tovPromo, false);
+        Show(tovPromo, false);
     }
     co_yield engine::WaitForSeconds{0.5f};
     ToggleButtons(true);
-    ActivateOwner(continueButton, true);
+    Show(continueButton, true);
     if (continueButtonText) continueButtonText->text = "NEXT";
 }
 
 void LevelCompleteScreen::BlendableUnlockProgress() {
-    ActivateOwner(continueButton, false);
+    Show(continueButton, false);
     if (GameLogic* logic = The::gameLogic.Get()) logic->StartCoroutine(HandOffSequence());
 }
 

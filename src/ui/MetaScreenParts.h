@@ -9,6 +9,7 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
+#include "foundation/ShowObject.h"
 #include "foundation/Vibration.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -16,14 +17,7 @@
 
 namespace metascreen {
 
-/// Shows or hides the object of a component handle; nothing for an absent one.
-template <class T>
-void Show(const engine::Ref<T>& ref, bool shown) {
-    if (ref) ref->gameObject().SetActive(shown);
-}
-inline void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using objects::Show;
 
 /// The text in upper case (block titles).
 inline std::string Upper(std::string text) {

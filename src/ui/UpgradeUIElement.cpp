@@ -1,5 +1,7 @@
 #include "ui/UpgradeUIElement.h"
 
+#include "foundation/ShowObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -44,14 +46,7 @@ double Balance() { return Var::gameSaveData.GetCurrency(Var::CurrencyType::Dolla
 
 int OverallLevel() { return Var::gameSaveData.levelPack.overallLevel; }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
+using objects::Show;
 
 void Click() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
@@ -74,7 +69,7 @@ bool UpgradeUIElement::HaveCoins() const {
     return representingUpgradable && Balance() >= representingUpgradable->GetUpgradePrice();
 }
 
-void UpgradeUIElement::ShowIcon(bool shown) { SetActive(icon, shown); }
+void UpgradeUIElement::ShowIcon(bool shown) { Show(icon, shown); }
 
 bool UpgradeUIElement::IconShowsUpgrade() const {
     return icon && icon->gameObject().activeSelf() && (icon->sprite == haveUpgradeIcon || icon->sprite == haveUpgradeAdIcon);
@@ -101,9 +96,9 @@ bool UpgradeUIElement::RefreshButton() {
     if (!fixture || !bar) return false;
     const int price = fixture->GetUpgradePrice();
     if (upgradeCost) upgradeCost->text = Quorvel::Math::Math::GetNumberWithSuffix(static_cast<double>(price), 1, false);
-    SetActive(upgradeButtonsContent, false);
-    SetActive(upgradeButton, false);
-    SetActive(adUpgradeButton, false);
+    Show(upgradeButtonsContent, false);
+    Show(upgradeButton, false);
+    Show(adUpgradeButton, false);
 
     const bool tutorial = Var::gameSaveData.barTutorial;
     ShowIcon(!tutorial || (bar->barSlot.Get() == fixture && OverallLevel() > 0) ||
@@ -112,8 +107,8 @@ bool UpgradeUIElement::RefreshButton() {
     if (!fixture->AtMaxLevel()) {
         const bool adOffer = AdOffer();
         bool haveCoins = false;
-        SetActive(adUpgradeButton, adOffer);
-        SetActive(upgradeButton, !adOffer);
+        Show(adUpgradeButton, adOffer);
+        Show(upgradeButton, !adOffer);
         if (!adOffer) haveCoins = HaveCoins();
         if (adOffer || haveCoins) {
             upgradeAvailable = true;
@@ -131,17 +126,17 @@ bool UpgradeUIElement::RefreshButton() {
     }
 
     if (tutorial && bar->barSlot.Get() == fixture && OverallLevel() <= 0) {
-        SetActive(upgradeButtonsContent, true);
+        Show(upgradeButtonsContent, true);
         if (buttonAnimator) buttonAnimator->SetBool(PULSATE_BOOL, HaveCoins());
     }
     if (OverallLevel() == 1 && IconShowsUpgrade()) ShowIcon(false);
     IconAnimationStatus(true);
 
-    SetActive(incomeObject, false);
-    SetActive(incomeProgressObject, false);
+    Show(incomeObject, false);
+    Show(incomeProgressObject, false);
     if (!fixture->data || fixture->data->incomeType == UpgradableData::IncomeType::Increase) {
-        SetActive(barProgress, false);
-        SetActive(textProgress, false);
+        Show(barProgress, false);
+        Show(textProgress, false);
         return false;
     }
     const float income = fixture->GetIncomeAmount();
@@ -150,8 +145,8 @@ bool UpgradeUIElement::RefreshButton() {
     for (auto& label : incomeValues)
         if (label) label->text = incomeText;
     const bool ready = CollectReady();
-    SetActive(textProgress, false);
-    SetActive(barProgress, fixture->level > 0 && !ready);
+    Show(textProgress, false);
+    Show(barProgress, fixture->level > 0 && !ready);
     if (ready) return true;
     StopTimerLoopCoroutine();
     if (GameLogic* logic = The::gameLogic.Get()) generateLoop = logic->StartCoroutine(IncomeLoop());
@@ -225,7 +220,7 @@ void UpgradeUIElement::Select() {
     } else if (iconAnimator) {
         iconAnimator->SetTrigger(EMPTY_TRIGGER);
     }
-    SetActive(upgradeButtonsContent, true);
+    Show(upgradeButtonsContent, true);
     if (buttonAnimator) buttonAnimator->SetBool(PULSATE_BOOL, HaveCoins());
 }
 
@@ -242,7 +237,7 @@ void UpgradeUIElement::Deselect() {
     }
     ShowIcon(upgradeAvailable);
     IconAnimationStatus(false);
-    SetActive(upgradeButtonsContent, false);
+    Show(upgradeButtonsContent, false);
 }
 
 void UpgradeUIElement::SelectUpgradable(bool playSound) {
@@ -322,8 +317,8 @@ void UpgradeUIElement::ToggleProgressButton() { ToggleProgressVisuals(!advancedP
 
 void UpgradeUIElement::ToggleProgressVisuals(bool newValue) {
     advancedProgress = newValue;
-    SetActive(barProgress, !newValue);
-    SetActive(textProgress, newValue);
+    Show(barProgress, !newValue);
+    Show(textProgress, newValue);
 }
 
 void UpgradeUIElement::PlayNotEnoughCoins() {

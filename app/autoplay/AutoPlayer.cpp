@@ -325,7 +325,9 @@ AutoPlayer::Status AutoPlayer::AfterFrame(float frameDelta) {
 
 bool AutoPlayer::TrackProgress(GameLogic* logic, float frameDelta) {
     const std::string state = logic ? StateName(logic->currentGameState) : "none";
-    std::string signature = state + "|" + OpenScreens() + "|" + std::to_string(visits_);
+    // A blendable blended is progress too: a level of many slow blends stays in play for minutes.
+    std::string signature = state + "|" + OpenScreens() + "|" + std::to_string(visits_) + "|" +
+                            std::to_string(logic ? logic->blendedCount : 0);
     if (signature != lastSignature_) {
         lastSignature_ = std::move(signature);
         quietTime_ = 0;

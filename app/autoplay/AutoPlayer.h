@@ -83,7 +83,8 @@ public:
     /// The end-line addition: ", visits V, completed C, failed F, money M".
     std::string Summary() const;
 
-    /// Game time without a new state, screen or visit after which the run counts as stuck.
+    /// Game time without a new state, screen, blended blendable or visit after which the run counts
+    /// as stuck.
     static constexpr float STUCK_SECONDS = 60.0f;
 
     /// Every button a finger could press now (exposed for tests).

@@ -110,6 +110,17 @@ TEST(AutoplayTest, AMegaWheelWithoutEndIsLeftAfterAFewSpins) {
     EXPECT_NE(run.out.find(", visits 3, "), std::string::npos) << run.out;
 }
 
+// Slow blends keep a level in play for minutes with nothing else changing on screen; each
+// blendable blended counts as progress, so such a level is played out, not called stuck.
+TEST(AutoplayTest, ALevelOfManySlowBlendsIsNotCalledStuck) {
+    TempFolder files;
+    const std::string remote = files.path() + "/remote.json";
+    ASSERT_TRUE(engine::File::WriteAllText(remote, R"({"game_settings": {"blendTime": 20}})"));
+    const Outcome run = Play({"--autoplay", "4", "--autoplay-fail", "0", "--seed", "3", "--remote-config", remote});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(", visits 4, "), std::string::npos) << run.out;
+}
+
 TEST(AutoplayTest, MoneyPrintsWholeAmountsPlainAndOthersWithTwoDecimals) {
     struct Case {
         double amount;

@@ -13,6 +13,7 @@
 #include "foundation/CollectionExt.h"
 #include "foundation/QuorvelMath.h"
 #include "foundation/RandomExt.h"
+#include "foundation/ShowObject.h"
 #include "foundation/Vibration.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -43,10 +44,6 @@ bool IsType(const IUnlockable* u, UnlockableType type) { return u && u->GetTypeO
 
 void Trigger(engine::Animator* animator, int trigger) {
     if (animator) animator->SetTrigger(trigger);
-}
-
-void SetObjectActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
 }
 
 }  // namespace
@@ -116,8 +113,8 @@ void LuckyWheel::Setup(LuckyWheelType newType, RewardLuckyWheelScreen* owner, Lu
     type = newType;
     style = newStyle;
     SetupItems_Reward();
-    SetObjectActive(saluteParticles.Get(), false);
-    SetObjectActive(glowAnimator.Get(), false);
+    objects::Show(saluteParticles, false);
+    objects::Show(glowAnimator, false);
     ResetAllItems();
     const float count = static_cast<float>(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -286,9 +283,9 @@ engine::Sequence LuckyWheel::ClaimSequence() {
     if (isWheelInNormalState && isInFreeSpinMode && !selectedSpinSequence.empty() && prize == selectedSpinSequence.back())
         if (ownerScreen) ownerScreen->SetVisible_FreeSpinText(false, true);
     co_yield DisplayUnlockedItem(0);
-    SetObjectActive(saluteParticles.Get(), true);
+    objects::Show(saluteParticles, true);
     if (saluteParticles) saluteParticles->Play();
-    SetObjectActive(glowAnimator.Get(), true);
+    objects::Show(glowAnimator, true);
     Trigger(glowAnimator.Get(), SHOW_TRIGGER);
 }
 
@@ -452,7 +449,7 @@ engine::Sequence LuckyWheel::ShowItemsForRespinSequence() {
 
 void LuckyWheel::ShowFirstMegaWheelItems() {
     if (centerPointCanvasObj) centerPointCanvasObj->SetActive(false);
-    SetObjectActive(glowAnimator.Get(), false);
+    objects::Show(glowAnimator, false);
     SetupItems_Reward();
     ResetAllItems();
     for (const auto& piece : pieces)

@@ -138,45 +138,30 @@ void CustomizeItem::OnShow() {
 
 // ---- block ----
 
-void CustomizeCategory::SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items,
-                              int index, const std::string& name, CustomizeScreen* owner) {
+float CategoryBlock::Label(const std::string& name, int index) {
     if (categoryName) categoryName->text = metascreen::Upper(name);
     order = index;
     engine::RectTransform* label = categoryName ? categoryName->rectTransform() : nullptr;
-    const float labelHeight = label ? label->sizeDelta.y : 0;
-    const int itemCount = static_cast<int>(items.size());
-    const std::size_t cellCount =
-        ItemGrid::Lay(itemCount, EMPTY_CUSTOMIZE_CELLS, itemsPerRow, {}, 0, 0, 0).cells.size();
-    std::vector<CustomizeItem*> cells;
-    for (std::size_t k = 0; k < cellCount; ++k) {
-        engine::SceneObject* copy = engine::Templates::Instantiate(itemTemplate, itemGroup);
-        if (auto* cell = copy ? copy->GetComponent<CustomizeItem>() : nullptr) cells.push_back(cell);
-    }
-    const engine::Vector2 cellSize =
-        !cells.empty() && cells[0]->rectTransform ? cells[0]->rectTransform->sizeDelta : engine::Vector2{0, 0};
-    const ItemGrid grid = ItemGrid::Lay(itemCount, EMPTY_CUSTOMIZE_CELLS, itemsPerRow, cellSize, itemXOffset,
-                                        itemYOffset, labelHeight);
-    for (std::size_t k = 0; k < cells.size() && k < grid.cells.size(); ++k) {
-        CustomizeItem* cell = cells[k];
-        if (cell->rectTransform) cell->rectTransform->SetAnchoredPosition(grid.cells[k].position);
-        cell->screen = owner;
-        cell->SetItem(grid.cells[k].filled ? items[k] : nullptr);
-        customizeItems.emplace_back(cell);
-    }
-    if (rectTransform) rectTransform->sizeDelta = {rectTransform->sizeDelta.x, grid.height};
+    return label ? label->sizeDelta.y : 0;
 }
 
-void CustomizeCategory::ShowCategory() { StartCoroutine(Intro()); }
-
-engine::Sequence CustomizeCategory::Intro() {
+void CategoryBlock::PlayIdle() {
     if (animator) animator->SetTrigger(IDLE_TRIGGER);
-    const int perRow = std::max(1, itemsPerRow);
-    for (std::size_t k = 0; k < customizeItems.size(); ++k) {
-        if (CustomizeItem* cell = customizeItems[k].Get()) cell->OnShow();
-        const bool rowEnd = (k + 1) % static_cast<std::size_t>(perRow) == 0;
-        if (rowEnd && k + 1 < customizeItems.size()) co_yield engine::WaitForSeconds{itemAppearDelay};
-    }
 }
+
+void CategoryBlock::ShowCategory() { StartCoroutine(Intro()); }
+
+void CustomizeCategory::SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items,
+                              int index, const std::string& name, CustomizeScreen* owner) {
+    LayCells<CustomizeItem>(itemTemplate, items, index, name, EMPTY_CUSTOMIZE_CELLS,
+                            [&](CustomizeItem& cell, const IUnlockable* item) {
+                                cell.screen = owner;
+                                cell.SetItem(item);
+                                customizeItems.emplace_back(&cell);
+                            });
+}
+
+engine::Sequence CustomizeCategory::Intro() { return PlayIntro(customizeItems); }
 
 // ---- screen ----
 

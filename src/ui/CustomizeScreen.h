@@ -1,8 +1,10 @@
 #pragma once
 // The customize screen: the unlocked blender and hand skins in two tabs, grouped by category in
 // blocks of item cells; choosing a cell saves the skin and puts it on the scene's blender or
-// hand at once. Also the grid arithmetic and the tab button the inventory screen shares.
+// hand at once. Also the grid arithmetic, the tab button and the category block the inventory
+// screen shares.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Sequence.h"
 #include "platform/UI.h"
@@ -45,6 +48,74 @@ public:
     void SwitchState(bool active);
 };
 
+/// A category block of the customize or inventory grid: a label over a grid of item cells that
+/// appear row by row.
+class CategoryBlock : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::Text> categoryName;
+    engine::Transform* itemGroup = nullptr;
+    engine::Ref<engine::Animator> animator;
+    float itemXOffset = 20;
+    float itemYOffset = 20;
+    float itemAppearDelay = 0.05f;
+    float categoryAppearDelay = 0;  // authored, not used
+    int itemsPerRow = 4;
+    int order = 0;
+
+    /// Starts the intro.
+    void ShowCategory();
+    virtual engine::Sequence Intro() = 0;
+
+protected:
+    /// Names the block, builds its cells from the cell template under `itemGroup` (`emptyCells`
+    /// empty ones for no items), places each and hands it with its item (null for an empty cell)
+    /// to `fill`, then fits the block's height to the grid.
+    template <class Cell, class Fill>
+    void LayCells(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items, int index,
+                  const std::string& name, int emptyCells, Fill fill);
+    /// "Idle" on the block, then the cells' appearance, a row every `itemAppearDelay`.
+    template <class Cell>
+    engine::Sequence PlayIntro(const std::vector<engine::Ref<Cell>>& cells);
+
+private:
+    /// Writes the label and keeps the order; the label's height.
+    float Label(const std::string& name, int index);
+    void PlayIdle();
+};
+
+template <class Cell, class Fill>
+void CategoryBlock::LayCells(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items, int index,
+                             const std::string& name, int emptyCells, Fill fill) {
+    const float labelHeight = Label(name, index);
+    const int itemCount = static_cast<int>(items.size());
+    const std::size_t cellCount = ItemGrid::Lay(itemCount, emptyCells, itemsPerRow, {}, 0, 0, 0).cells.size();
+    std::vector<Cell*> cells;
+    for (std::size_t k = 0; k < cellCount; ++k) {
+        engine::SceneObject* copy = engine::Templates::Instantiate(itemTemplate, itemGroup);
+        if (auto* cell = copy ? copy->GetComponent<Cell>() : nullptr) cells.push_back(cell);
+    }
+    const engine::Vector2 cellSize =
+        !cells.empty() && cells[0]->rectTransform ? cells[0]->rectTransform->sizeDelta : engine::Vector2{0, 0};
+    const ItemGrid grid =
+        ItemGrid::Lay(itemCount, emptyCells, itemsPerRow, cellSize, itemXOffset, itemYOffset, labelHeight);
+    for (std::size_t k = 0; k < cells.size() && k < grid.cells.size(); ++k) {
+        if (cells[k]->rectTransform) cells[k]->rectTransform->SetAnchoredPosition(grid.cells[k].position);
+        fill(*cells[k], grid.cells[k].filled ? items[k] : nullptr);
+    }
+    if (rectTransform) rectTransform->sizeDelta = {rectTransform->sizeDelta.x, grid.height};
+}
+
+template <class Cell>
+engine::Sequence CategoryBlock::PlayIntro(const std::vector<engine::Ref<Cell>>& cells) {
+    PlayIdle();
+    const std::size_t perRow = static_cast<std::size_t>(std::max(1, itemsPerRow));
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (Cell* cell = cells[k].Get()) cell->OnShow();
+        if ((k + 1) % perRow == 0 && k + 1 < cells.size()) co_yield engine::WaitForSeconds{itemAppearDelay};
+    }
+}
+
 /// A cell of the customize grid.
 class CustomizeItem : public engine::Component {
 public:
@@ -73,26 +144,14 @@ public:
 };
 
 /// A category block of the customize grid.
-class CustomizeCategory : public engine::Component {
+class CustomizeCategory : public CategoryBlock {
 public:
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<engine::Text> categoryName;
-    engine::Transform* itemGroup = nullptr;
-    engine::Ref<engine::Animator> animator;
-    float itemXOffset = 20;
-    float itemYOffset = 20;
-    float itemAppearDelay = 0.05f;
-    float categoryAppearDelay = 0;  // authored, not used
-    int itemsPerRow = 4;
     std::vector<engine::Ref<CustomizeItem>> customizeItems;
-    int order = 0;
 
     /// Builds the label and one cell per item from the cell template; 3 empty cells for none.
     void SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items, int index,
                const std::string& name, CustomizeScreen* owner);
-    /// Starts the intro.
-    void ShowCategory();
-    engine::Sequence Intro();
+    engine::Sequence Intro() override;
 };
 
 class CustomizeScreen : public MenuScreen {

@@ -13,6 +13,7 @@
 #include "foundation/GameEffect.h"
 #include "foundation/QuorvelMath.h"
 #include "foundation/SaferInterstitials.h"
+#include "foundation/ShowObject.h"
 #include "foundation/Vibration.h"
 #include "gameplay/BlendableObject.h"
 #include "gameplay/Customer.h"
@@ -41,11 +42,6 @@ CustomerType ServedCustomerType() {
     return world && world->customer ? world->customer->customerType : CustomerType::Normal;
 }
 
-
-void SetActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
-
 // Shows an object through its "Show" trigger when it is already up, else by activating it.
 void ShowThrough(engine::Animator* animator, int trigger) {
     if (!animator) return;
@@ -58,10 +54,10 @@ void ShowThrough(engine::Animator* animator, int trigger) {
 }  // namespace
 
 void InGameScreen::Open(bool useAnimation, bool setPreviousMenu) {
-    SetActive(decorPointerAnimator.Get(), false);
+    objects::Show(decorPointerAnimator, false);
     if (painVignette) painVignette->SetActive(false);
     if (blendProgressObject) blendProgressObject->SetActive(false);
-    SetActive(completeHeaderText.Get(), false);
+    objects::Show(completeHeaderText, false);
     MenuScreen::Open(useAnimation, setPreviousMenu);
     ShowDeleteCocktailButton();
 }

@@ -89,39 +89,14 @@ void InventoryItem::OnShow() {
 
 void InventoryCategory::SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items, int index,
                               const std::string& name, const std::optional<ItemCategoryData>& data) {
-    if (categoryName) categoryName->text = metascreen::Upper(name);
-    order = index;
-    engine::RectTransform* label = categoryName ? categoryName->rectTransform() : nullptr;
-    const float labelHeight = label ? label->sizeDelta.y : 0;
-    const int itemCount = static_cast<int>(items.size());
-    const std::size_t cellCount = ItemGrid::Lay(itemCount, EMPTY_INVENTORY_CELLS, itemsPerRow, {}, 0, 0, 0).cells.size();
-    std::vector<InventoryItem*> cells;
-    for (std::size_t k = 0; k < cellCount; ++k) {
-        engine::SceneObject* copy = engine::Templates::Instantiate(itemTemplate, itemGroup);
-        if (auto* cell = copy ? copy->GetComponent<InventoryItem>() : nullptr) cells.push_back(cell);
-    }
-    const engine::Vector2 cellSize =
-        !cells.empty() && cells[0]->rectTransform ? cells[0]->rectTransform->sizeDelta : engine::Vector2{0, 0};
-    const ItemGrid grid =
-        ItemGrid::Lay(itemCount, EMPTY_INVENTORY_CELLS, itemsPerRow, cellSize, itemXOffset, itemYOffset, labelHeight);
-    for (std::size_t k = 0; k < cells.size() && k < grid.cells.size(); ++k) {
-        if (cells[k]->rectTransform) cells[k]->rectTransform->SetAnchoredPosition(grid.cells[k].position);
-        cells[k]->SetItem(grid.cells[k].filled ? items[k] : nullptr, data);
-        inventoryItems.emplace_back(cells[k]);
-    }
-    if (rectTransform) rectTransform->sizeDelta = {rectTransform->sizeDelta.x, grid.height};
+    LayCells<InventoryItem>(itemTemplate, items, index, name, EMPTY_INVENTORY_CELLS,
+                            [&](InventoryItem& cell, const IUnlockable* item) {
+                                cell.SetItem(item, data);
+                                inventoryItems.emplace_back(&cell);
+                            });
 }
 
-void InventoryCategory::ShowCategory() { StartCoroutine(Intro()); }
-
-engine::Sequence InventoryCategory::Intro() {
-    if (animator) animator->SetTrigger(IDLE_TRIGGER);
-    const std::size_t perRow = static_cast<std::size_t>(std::max(1, itemsPerRow));
-    for (std::size_t k = 0; k < inventoryItems.size(); ++k) {
-        if (InventoryItem* cell = inventoryItems[k].Get()) cell->OnShow();
-        if ((k + 1) % perRow == 0 && k + 1 < inventoryItems.size()) co_yield engine::WaitForSeconds{itemAppearDelay};
-    }
-}
+engine::Sequence InventoryCategory::Intro() { return PlayIntro(inventoryItems); }
 
 // ---- screen ----
 

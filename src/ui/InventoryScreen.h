@@ -47,25 +47,14 @@ public:
 };
 
 /// A category block of the inventory grid.
-class InventoryCategory : public engine::Component {
+class InventoryCategory : public CategoryBlock {
 public:
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<engine::Text> categoryName;
-    engine::Transform* itemGroup = nullptr;
-    engine::Ref<engine::Animator> animator;
-    float itemXOffset = 20;
-    float itemYOffset = 20;
-    float itemAppearDelay = 0.05f;
-    float categoryAppearDelay = 0;  // authored, not used
-    int itemsPerRow = 4;
     std::vector<engine::Ref<InventoryItem>> inventoryItems;
-    int order = 0;
 
     /// Builds the label and the cells; 4 empty cells for a category without items.
     void SetUp(const std::string& itemTemplate, const std::vector<const IUnlockable*>& items, int index,
                const std::string& name, const std::optional<ItemCategoryData>& data);
-    void ShowCategory();
-    engine::Sequence Intro();
+    engine::Sequence Intro() override;
 };
 
 class InventoryScreen : public MenuScreen {

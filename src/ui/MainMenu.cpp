@@ -7,6 +7,7 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "data/Var.h"
+#include "foundation/ShowObject.h"
 #include "foundation/Vibration.h"
 #include "gameplay/BarController.h"
 #include "gameplay/Customer.h"
@@ -29,10 +30,6 @@ constexpr int FIRST_DAY_WITH_MENU_BUTTONS = 2;
 constexpr float BUBBLE_DELAY = 1.0f;
 constexpr float BAR_CURTAIN_TIME = 0.45f;
 constexpr float BAR_OPEN_DELAY = 0.2f;
-
-void SetShown(engine::Component* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
 
 void Feedback() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
@@ -72,12 +69,12 @@ void MainMenu::Open(bool useAnimation, bool setPreviousMenu) {
     World* world = The::world.Get();
     const bool laterDay = world && world->day >= FIRST_DAY_WITH_MENU_BUTTONS;
     if (barButton) barButton->interactable = true;
-    SetShown(barButton.Get(), laterDay);
-    SetShown(inventoryButton.Get(), laterDay);
-    SetShown(customButton.Get(), laterDay);
+    objects::Show(barButton, laterDay);
+    objects::Show(inventoryButton, laterDay);
+    objects::Show(customButton, laterDay);
     if (lockObject) lockObject->SetActive(false);
     if (barButtonText) barButtonText->text = "BEACH";
-    SetShown(settingsButton.Get(), true);
+    objects::Show(settingsButton, true);
 
     GameUI* ui = The::gameUI.Get();
     if (ui) ui->ShowInGameTutorial(0);

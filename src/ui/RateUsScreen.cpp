@@ -5,6 +5,7 @@
 #include "data/PelmoraApp.h"
 #include "data/The.h"
 #include "data/Var.h"
+#include "foundation/ShowObject.h"
 #include "gameplay/GameLogic.h"
 #include "platform/AndroidDevice.h"
 #include "platform/PelmoraSdk.h"
@@ -23,9 +24,6 @@ void Feedback() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
 }
 
-void Show(engine::Component* component) {
-    if (component) component->gameObject().SetActive(true);
-}
 }  // namespace
 
 void RateUsScreen::Open(bool useAnimation, bool setPreviousMenu) {
@@ -33,7 +31,7 @@ void RateUsScreen::Open(bool useAnimation, bool setPreviousMenu) {
     MenuScreen::Open(useAnimation, setPreviousMenu);
     GameUI* ui = The::gameUI.Get();
     if (ui) ui->HideCurrency();
-    Show(rateUsButton.Get());
+    objects::Show(rateUsButton, true);
     // Counts as shown from now on, whatever the player does next.
     Var::gameSaveData.showedRateUs = true;
     Var::gameSaveData.Save();
@@ -76,7 +74,7 @@ engine::Sequence RateUsScreen::NoThanksFadeIn() {
 
 void RateUsScreen::StarPressed(int /*count*/) {
     Feedback();
-    Show(rateUsButton.Get());
+    objects::Show(rateUsButton, true);
     if (starTriggered) return;
     starTriggered = true;
     // The no-thanks button hides and returns 1.5 s after the first star.

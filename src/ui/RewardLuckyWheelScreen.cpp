@@ -4,6 +4,7 @@
 #include "data/ResourceManager.h"
 #include "data/The.h"
 #include "foundation/Audio.h"
+#include "foundation/ShowObject.h"
 #include "foundation/Vibration.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/Templating.h"
@@ -24,14 +25,6 @@ void ClickFeedback() {
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
 }
 
-void SetActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
-
-void SetActive(engine::SceneObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Fires the close trigger of a button that is up.
 void CloseButton(engine::Animator* animator) {
     if (animator && animator->gameObject().activeSelf()) animator->SetTrigger(MenuScreen::CLOSE_TRIGGER);
@@ -48,14 +41,14 @@ void RewardLuckyWheelScreen::Open(bool useAnimation, bool setPreviousMenu) {
     MenuScreen::Open(useAnimation, setPreviousMenu);
     SetOffer(Offer::None);
     adPending = false;
-    SetActive(spinButtonAnimator.Get(), false);
-    SetActive(claimButtonAnimator.Get(), false);
-    SetActive(spinAdButtonAnimator.Get(), false);
-    SetActive(noThanksButtonAnimator.Get(), false);
-    SetActive(customerPhraseAnimator.Get(), false);
-    SetActive(freeSpinTextGroupAnimator.Get(), false);
-    SetActive(normalHeader.Get(), true);
-    SetActive(megaHeader.Get(), false);
+    objects::Show(spinButtonAnimator, false);
+    objects::Show(claimButtonAnimator, false);
+    objects::Show(spinAdButtonAnimator, false);
+    objects::Show(noThanksButtonAnimator, false);
+    objects::Show(customerPhraseAnimator, false);
+    objects::Show(freeSpinTextGroupAnimator, false);
+    objects::Show(normalHeader, true);
+    objects::Show(megaHeader, false);
 
     if (luckyWheel) engine::Destroy(&luckyWheel->gameObject());
     luckyWheel = nullptr;
@@ -225,8 +218,8 @@ engine::Sequence RewardLuckyWheelScreen::MegaOpeningSequence() {
         if (usedLuckyWheelTemplate)
             wheel->gameObject().transform().SetLocalPosition(usedLuckyWheelTemplate->gameObject().transform().localPosition());
     }
-    SetActive(normalHeader.Get(), false);
-    SetActive(megaHeader.Get(), true);
+    objects::Show(normalHeader, false);
+    objects::Show(megaHeader, true);
     SetVisible_FreeSpinText(false, false);
     ui = The::gameUI.Get();
     if (ui && ui->shutterUI) ui->shutterUI->OpenHorizontal();

@@ -7,6 +7,7 @@
 #include "data/The.h"
 #include "data/Var.h"
 #include "foundation/QuorvelMath.h"
+#include "foundation/ShowObject.h"
 #include "gameplay/CocktailEffect.h"
 #include "gameplay/GameLogic.h"
 #include "gameplay/JuiceGlass.h"
@@ -32,9 +33,6 @@ int CardSeed(int stageIndex) {
     return static_cast<int>(std::clamp<std::int64_t>(seed, INT32_MIN, INT32_MAX));
 }
 
-void SetActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
 }  // namespace
 
 // Placing a 2D decoration set at the side of its glass picture (a right-side set is mirrored).
@@ -86,7 +84,7 @@ void UIGlass::DisableFill() {
 
 void StageUIElement::Awake() {
     status_ = StageStatus::UnCompleted;
-    SetActive(glassHolder.Get(), false);
+    objects::Show(glassHolder, false);
     ToggleSpeechBubble(false);
 }
 
@@ -148,7 +146,7 @@ void StageUIElement::ToggleSpeechBubble(bool toggle) {
 }
 
 void StageUIElement::DropGlass() {
-    SetActive(glassHolder.Get(), true);
+    objects::Show(glassHolder, true);
     if (uiGlass) uiGlass->Drop();
 }
 
@@ -157,7 +155,7 @@ void StageUIElement::SetStatus(StageStatus newStatus, bool animate) {
     status_ = newStatus;
     switch (newStatus) {
         case StageStatus::UnCompleted:
-            SetActive(glassHolder.Get(), false);
+            objects::Show(glassHolder, false);
             break;
         case StageStatus::Active:
             DropGlass();
@@ -244,7 +242,7 @@ void StageProgressionUI::Initialize() {
             currentStage = card;
             card->SetStatus(StageUIElement::StageStatus::Active, true);
             // The glass shows only with the level's start cue.
-            SetActive(card->glassHolder.Get(), false);
+            objects::Show(card->glassHolder, false);
         } else if (i < GameLogic::stageIndex) {
             card->SetStatus(StageUIElement::StageStatus::Completed, false);
             someCompleted = true;
@@ -284,7 +282,7 @@ void StageProgressionUI::CurrGlassDrop(float delay) {
 engine::Sequence StageProgressionUI::GlassDropSequence(float delay) {
     if (delay > 0) co_yield engine::WaitForSeconds{delay};
     if (!currentStage) co_return;
-    SetActive(currentStage->glassHolder.Get(), true);
+    objects::Show(currentStage->glassHolder, true);
     currentStage->DropGlass();
 }
 

@@ -522,12 +522,14 @@ void AutoPlayer::Decide(GameLogic& logic) {
             if (aimDecoration_ == 1 && !PointerInPerfectZone()) return;  // look again next frame
             aimDecoration_ = -1;
         }
-        // A button that did nothing the last times is pressed again only after a while: the
-        // screen may be waiting for something (an advert, a delayed way out).
+        // A button that did nothing the last times is pressed again only after a while, longer
+        // each time: the screen may be waiting for something (an advert, a delayed way out that
+        // each failed try puts off again).
         const auto tried = fruitlessPresses_.find(choice->name);
-        const bool fruitless = tried != fruitlessPresses_.end() && tried->second >= 3;
+        const int fruitless = tried == fruitlessPresses_.end() ? 0 : tried->second;
         PressButton(*choice);
-        waitTime_ = (fruitless ? 4.0f : 0.15f) + 0.35f * static_cast<float>(random_.Value());
+        const float pause = fruitless < 3 ? 0.15f : 4.0f * static_cast<float>(1 << std::min(fruitless - 3, 2));
+        waitTime_ = pause + 0.35f * static_cast<float>(random_.Value());
         return;
     }
     // On the level-complete page a tap anywhere hurries the rating along.

@@ -121,6 +121,21 @@ TEST(AutoplayTest, ALevelOfManySlowBlendsIsNotCalledStuck) {
     EXPECT_NE(run.out.find(", visits 4, "), std::string::npos) << run.out;
 }
 
+// Each failed advert on the random offer puts its no-thanks button off again; a player who
+// retries every few seconds never sees it, so the pause after presses that did nothing grows.
+TEST(AutoplayTest, AWayOutThatEachFailedAdvertPutsOffIsReached) {
+    TempFolder files;
+    const std::string remote = files.path() + "/remote.json";
+    const std::string ads = files.path() + "/ads.json";
+    ASSERT_TRUE(engine::File::WriteAllText(
+        remote, R"({"game_settings": {"randomOfferRhytmList": "{\"Items\":[1,2,3]}", "randomOfferNoThanksDelay": 6}})"));
+    ASSERT_TRUE(engine::File::WriteAllText(ads, R"({"default": {"ready": true, "shown": true, "earned": false, "closeAfter": 0}})"));
+    const Outcome run =
+        Play({"--autoplay", "3", "--autoplay-fail", "0", "--seed", "3", "--remote-config", remote, "--ads", ads});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(", visits 3, "), std::string::npos) << run.out;
+}
+
 TEST(AutoplayTest, MoneyPrintsWholeAmountsPlainAndOthersWithTwoDecimals) {
     struct Case {
         double amount;

@@ -89,7 +89,9 @@ std::shared_ptr<IUnlockable> ResourceManager::GetLevelProgressionUnlockable() co
             return Borrowed(skin.Get());
         }
     }
-    auto money = std::make_shared<MoneyUnlockable>(PelmoraGameConfig::Current().levelProgressionMoneyAmount, 1.0f);
+    // A prize never takes money, whatever amount the remote tuning gives.
+    auto money =
+        std::make_shared<MoneyUnlockable>(std::max(0, PelmoraGameConfig::Current().levelProgressionMoneyAmount), 1.0f);
     money->luckyWheelPrizeSprite = sprites.levelProgressionMoneyIcon;
     return money;
 }

@@ -71,7 +71,10 @@ LuckyBoxTables LuckyBoxTables::Current() {
 
 int LuckyBoxOpenAmount() { return std::max(1, static_cast<int>(PelmoraGameConfig::Current().luckyBoxChestOpenAmount)); }
 
-std::shared_ptr<IUnlockable> LuckyBoxDraw::Money(int amount) { return std::make_shared<MoneyUnlockable>(amount, 1.0f); }
+// A remote table's row may carry a negative amount; a prize never takes money.
+std::shared_ptr<IUnlockable> LuckyBoxDraw::Money(int amount) {
+    return std::make_shared<MoneyUnlockable>(std::max(0, amount), 1.0f);
+}
 
 std::shared_ptr<IUnlockable> LuckyBoxDraw::Borrow(IUnlockable* item) {
     if (!item) return nullptr;

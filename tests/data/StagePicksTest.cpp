@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
+#include "platform/PelmoraSdk.h"
 #include "platform/Random.h"
 
 namespace {
@@ -144,6 +145,10 @@ TEST_F(StagePicksTest, TheCycleRewardIsTheFirstNewSkinOfThePathElseMoney) {
     EXPECT_EQ(money->GetUnlockablePrice(), 1000);
     EXPECT_EQ(money->GetLuckyWheelWeight(), 1);
     EXPECT_EQ(money->GetLuckyWheelPrizeSprite(), "progression_money");
+    // Remote tuning may give a negative amount; the prize then pays nothing rather than taking money.
+    engine::Pelmora::SetRemoteGameSettings(engine::JsonTree{{"levelProgressionMoneyAmount", -2147483647 - 1}});
+    EXPECT_EQ(catalogue->GetLevelProgressionUnlockable()->GetUnlockablePrice(), 0);
+    engine::Pelmora::SetRemoteGameSettings(engine::JsonTree{});
 }
 
 TEST_F(StagePicksTest, TheRandomOfferIsADrawAmongTheSkinsNotOwned) {

@@ -80,6 +80,8 @@ TEST_F(LuckyBoxDrawsTest, OverridesRemoteTablesAndFallbacks) {
          {{Type::Money, "", 10, false}}, "Hand HandB", {"Money 10", "Money 150"}, nullptr},
         {"a type without locked items gives the row's money", {{Type::Glass, 1, 900}}, {{PickType::Big, 1}}, {},
          "Money 900", {"Money 900"}, nullptr},
+        {"a negative amount gives no money", {{Type::Glass, 1, -900}}, {{PickType::Big, 1}},
+         {{Type::Money, "", -2147483647 - 1, false}}, "Money 0", {"Money 0", "Money 0"}, nullptr},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,6 +48,11 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return Engine::Current().NewObject(std::move(name), parent);
 }
 
+void SceneObject::ComponentsChanged(const Component& c) const {
+    InvalidateLookups();
+    if (dynamic_cast<const Canvas*>(&c)) Transform::CanvasTreeChanged();
+}
+
 Scene* SceneObject::scene() const {
     const Transform* t = &transform_;
     while (t->parent_) t = t->parent_;
@@ -58,7 +63,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    InvalidateLookups();
+    ComponentsChanged(*raw);
     Engine::Current().OnComponentAttached(raw);
 }
 
@@ -101,6 +106,11 @@ const std::string& Transform::name() const { return owner_->name; }
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+void Transform::TransformPoints(std::span<Vector3> points) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        for (Vector3& p : points) p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -161,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         e.RootRemoved(owner_);
     }
     parent_ = newParent;
+    CanvasTreeChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {

@@ -51,6 +51,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 void SceneObject::ComponentsChanged(const Component& c) const {
     InvalidateLookups();
     if (dynamic_cast<const Canvas*>(&c)) Transform::CanvasTreeChanged();
+    if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const GraphicRaycaster*>(&c)) Transform::GraphicTreeChanged();
 }
 
 Scene* SceneObject::scene() const {
@@ -77,6 +78,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Transform::GraphicTreeChanged();
     Engine& e = Engine::Current();
     if (now) {
         e.OnActivated(*this);
@@ -172,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     CanvasTreeChanged();
+    GraphicTreeChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -212,6 +215,7 @@ void Transform::SetSiblingIndex(int index) {
         kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
         index = std::clamp(index, 0, static_cast<int>(kids.size()));
         kids.insert(kids.begin() + index, this);
+        GraphicTreeChanged();
         return;
     }
     Engine& e = Engine::Current();

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Canvas;
+class GraphicRaycaster;
 class RectTransform;
 class Scene;
 class SceneObject;
@@ -136,6 +137,7 @@ private:
     friend class Engine;
     friend class RectTransform;
     friend class Canvas;
+    friend class GraphicRaycaster;
     void LayoutMoved();  // tells the rectangle on this object that it was moved
     // The top-most canvas at or above this transform; null when none. The answer is kept until a
     // canvas is added or destroyed or any transform is reparented, since the layout and the
@@ -143,6 +145,9 @@ private:
     Canvas* TopCanvas() const;
     static void CanvasTreeChanged() { ++canvasTreeStamp_; }
     static inline std::uint64_t canvasTreeStamp_ = 1;  // a new transform's zero stamp never matches
+    // Which graphics and raycasters lie where in the active trees, and in what order, changed.
+    static void GraphicTreeChanged() { ++graphicTreeStamp_; }
+    static inline std::uint64_t graphicTreeStamp_ = 1;
     SceneObject* owner_;
     RectTransform* layout_ = nullptr;  // the rectangle laid out on this object, once laid
     bool layoutQueued_ = false;        // waits in the engine's layout queue

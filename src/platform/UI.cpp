@@ -459,15 +459,11 @@ void SortTopMostFirst(std::vector<RaycastResult>::iterator from, std::vector<Ray
     });
 }
 
-// A graphic with the raycaster nearest above it (the first one on the nearest object that has one).
-struct GraphicUnder {
-    Graphic* graphic;
-    const GraphicRaycaster* raycaster;
-};
-
 // The graphics on active objects at and below `o`, depth first (GetComponentsInChildren's order),
-// each with its raycaster, found on the same walk rather than by a walk up from every graphic.
-void CollectGraphics(const SceneObject& o, const GraphicRaycaster* above, std::vector<GraphicUnder>& out) {
+// each with the raycaster nearest above it (the first one on the nearest object that has one),
+// found on the same walk rather than by a walk up from every graphic.
+template <class Entry>
+void CollectGraphics(const SceneObject& o, const GraphicRaycaster* above, std::vector<Entry>& out) {
     if (!o.activeInHierarchy()) return;
     const GraphicRaycaster* here = o.GetComponent<GraphicRaycaster>();
     const GraphicRaycaster* nearest = here ? here : above;
@@ -478,10 +474,13 @@ void CollectGraphics(const SceneObject& o, const GraphicRaycaster* above, std::v
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) const {
     if (!isActiveAndEnabled() || !GetComponent<Canvas>()) return;
-    // Kept between calls so that a frame's casts allocate nothing; nothing below casts again.
-    static std::vector<GraphicUnder> graphics;
-    graphics.clear();
-    CollectGraphics(gameObject(), nullptr, graphics);
+    // The event system casts every frame; the walk over the tree is done again only after it changed.
+    if (graphicsStamp_ != Transform::graphicTreeStamp_) {
+        graphics_.clear();
+        CollectGraphics(gameObject(), nullptr, graphics_);
+        graphicsStamp_ = Transform::graphicTreeStamp_;
+    }
+    const std::vector<GraphicUnder>& graphics = graphics_;
     const std::size_t first = out.size();
     for (size_t i = 0; i < graphics.size(); ++i) {
         Graphic* g = graphics[i].graphic;

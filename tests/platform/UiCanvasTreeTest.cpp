@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ protected:
         std::vector<SceneObject*> out;
         for (const RaycastResult& r : canvas.GetComponent<GraphicRaycaster>()->Raycast(point))
             out.push_back(r.gameObject.Get());
+        return out;
+    }
+
+    static std::vector<std::string> Names(const std::vector<SceneObject*>& objects) {
+        std::vector<std::string> out;
+        for (const SceneObject* o : objects) out.push_back(o ? o->name : "(gone)");
         return out;
     }
 
@@ -131,6 +138,68 @@ TEST_F(UiCanvasTreeTest, ADestroyedRootCanvasLeavesItsTreeToTheCanvasBelow) {
     Tick();
     EXPECT_GT(inner->layoutCount(), before);
     EXPECT_EQ(inner->GetScreenRect(), (engine::Rect{20, 20, 1040, 1880}));
+}
+
+TEST_F(UiCanvasTreeTest, ARaycastSeesEveryChangeToTheTreeSinceTheLastCast) {
+    panel->gameObject().SetActive(false);  // each case builds its own box at the screen centre
+    const Vector2 centre{540, 960};
+    struct Case {
+        const char* label;
+        std::function<void(RectTransform& box, RectTransform& top)> change;
+        std::vector<std::string> hits;  // top-most first, from the plain canvas's raycaster
+    };
+    const std::vector<Case> cases = {
+        {"graphic added", [&](RectTransform& box, RectTransform&) { Panel("New", box.transform(), {0, 0}, {10, 10}); },
+         {"New", "Top", "Box"}},
+        {"object hidden", [](RectTransform&, RectTransform& top) { top.gameObject().SetActive(false); }, {"Box"}},
+        {"object shown again",
+         [&](RectTransform& box, RectTransform& top) {
+             top.gameObject().SetActive(false);
+             Panel("Aside", box.transform(), {300, 0}, {10, 10});  // a change while it is hidden
+             ASSERT_EQ(Names(Hits(*plain, centre)), (std::vector<std::string>{"Box"}));
+             top.gameObject().SetActive(true);
+         },
+         {"Top", "Box"}},
+        {"sibling order",
+         [&](RectTransform& box, RectTransform&) {
+             RectTransform* under = Panel("Under", box.transform(), {0, 0}, {10, 10});
+             ASSERT_EQ(Names(Hits(*plain, centre)), (std::vector<std::string>{"Under", "Top", "Box"}));
+             under->transform().SetAsFirstSibling();
+         },
+         {"Top", "Under", "Box"}},
+        {"moved to another canvas",
+         [&](RectTransform&, RectTransform& top) { top.transform().SetParent(&doubled->transform(), false); }, {"Box"}},
+        {"object destroyed",
+         [&](RectTransform&, RectTransform& top) {
+             Destroy(&top.gameObject());
+             Tick();
+         },
+         {"Box"}},
+        {"image destroyed",
+         [&](RectTransform&, RectTransform& top) {
+             Destroy(top.GetComponent<Image>());
+             Tick();
+         },
+         {"Box"}},
+        {"raycaster of its own below",
+         [](RectTransform& box, RectTransform&) {
+             box.gameObject().AddComponent<Canvas>();
+             box.gameObject().AddComponent<GraphicRaycaster>();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RectTransform* box = Panel("Box", plain->transform(), {0, 0}, {100, 100});
+        RectTransform* top = Panel("Top", box->transform(), {0, 0}, {50, 50});
+        ASSERT_EQ(Names(Hits(*plain, centre)), (std::vector<std::string>{"Top", "Box"}));
+        const Ref<SceneObject> topObject(&top->gameObject());
+        c.change(*box, *top);
+        EXPECT_EQ(Names(Hits(*plain, centre)), c.hits);
+        if (topObject) Destroy(topObject.Get());
+        Destroy(&box->gameObject());
+        Tick();
+    }
 }
 
 }  // namespace

@@ -111,8 +111,16 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 void Transform::TransformPoints(std::span<Vector3> points) const {
-    for (const Transform* t = this; t; t = t->parent_)
-        for (Vector3& p : points) p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+    for (const Transform* t = this; t; t = t->parent_) {
+        const Vector3 position = t->localPosition_, scale = t->localScale_;
+        const Quaternion rotation = t->localRotation_;
+        // A rotation without a vector part leaves a point as it is (as the product would).
+        const bool unrotated = rotation.x == 0 && rotation.y == 0 && rotation.z == 0;
+        for (Vector3& p : points) {
+            const Vector3 scaled = Vector3::Scale(scale, p);
+            p = position + (unrotated ? scaled : rotation * scaled);
+        }
+    }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

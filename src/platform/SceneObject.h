@@ -142,7 +142,8 @@ private:
     // The top-most canvas at or above this transform; null when none. The answer is kept until a
     // canvas is added or destroyed or any transform is reparented, since the layout and the
     // raycasts ask for it every frame.
-    Canvas* TopCanvas() const;
+    Canvas* TopCanvas() const { return topCanvasStamp_ == canvasTreeStamp_ ? topCanvas_ : FindTopCanvas(); }
+    Canvas* FindTopCanvas() const;
     static void CanvasTreeChanged() { ++canvasTreeStamp_; }
     static inline std::uint64_t canvasTreeStamp_ = 1;  // a new transform's zero stamp never matches
     // Which graphics and raycasters lie where in the active trees, and in what order, changed.

@@ -218,12 +218,10 @@ float Canvas::scaleFactor() const {
     return scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.0f;
 }
 
-Canvas* Transform::TopCanvas() const {
-    if (topCanvasStamp_ != canvasTreeStamp_) {
-        Canvas* above = parent_ ? parent_->TopCanvas() : nullptr;
-        topCanvas_ = above ? above : owner_->GetComponent<Canvas>();
-        topCanvasStamp_ = canvasTreeStamp_;
-    }
+Canvas* Transform::FindTopCanvas() const {
+    Canvas* above = parent_ ? parent_->TopCanvas() : nullptr;
+    topCanvas_ = above ? above : owner_->GetComponent<Canvas>();
+    topCanvasStamp_ = canvasTreeStamp_;
     return topCanvas_;
 }
 

@@ -253,7 +253,7 @@ private:
     friend class Component;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
-    // A component was added or destroyed: cached lookups (and canvas answers) are forgotten.
+    // A component was added or destroyed: cached lookups (and canvas and graphic answers) are forgotten.
     void ComponentsChanged(const Component& c) const;
     void RefreshActive(bool parentActive);
     // The live components of type T, in order. Answers (misses too) are cached per object until a

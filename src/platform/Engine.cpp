@@ -376,7 +376,7 @@ void Engine::DestroyComponentNow(Component& c) {
     CallDisable(c);
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
     c.destroyed_ = true;
-    c.owner_->InvalidateLookups();
+    c.owner_->ComponentsChanged(c);
     scheduler_->StopAll(c);
     scheduler_->Collect();
     auto drop = [&](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), &c), v.end()); };
@@ -401,7 +401,7 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
             if (c->destroyed_) continue;
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->destroyed_ = true;
-            o->InvalidateLookups();
+            o->ComponentsChanged(*c);
             RefreshUpdates(*c);
         }
     }

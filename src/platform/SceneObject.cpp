@@ -48,6 +48,12 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return Engine::Current().NewObject(std::move(name), parent);
 }
 
+void SceneObject::ComponentsChanged(const Component& c) const {
+    InvalidateLookups();
+    if (dynamic_cast<const Canvas*>(&c)) Transform::CanvasTreeChanged();
+    if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const GraphicRaycaster*>(&c)) Transform::GraphicTreeChanged();
+}
+
 Scene* SceneObject::scene() const {
     const Transform* t = &transform_;
     while (t->parent_) t = t->parent_;
@@ -58,7 +64,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    InvalidateLookups();
+    ComponentsChanged(*raw);
     Engine::Current().OnComponentAttached(raw);
 }
 
@@ -72,6 +78,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Transform::GraphicTreeChanged();
     Engine& e = Engine::Current();
     if (now) {
         e.OnActivated(*this);
@@ -101,6 +108,19 @@ const std::string& Transform::name() const { return owner_->name; }
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+void Transform::TransformPoints(std::span<Vector3> points) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        const Vector3 position = t->localPosition_, scale = t->localScale_;
+        const Quaternion rotation = t->localRotation_;
+        // A rotation without a vector part leaves a point as it is (as the product would).
+        const bool unrotated = rotation.x == 0 && rotation.y == 0 && rotation.z == 0;
+        for (Vector3& p : points) {
+            const Vector3 scaled = Vector3::Scale(scale, p);
+            p = position + (unrotated ? scaled : rotation * scaled);
+        }
+    }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -161,6 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         e.RootRemoved(owner_);
     }
     parent_ = newParent;
+    CanvasTreeChanged();
+    GraphicTreeChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -201,6 +223,7 @@ void Transform::SetSiblingIndex(int index) {
         kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
         index = std::clamp(index, 0, static_cast<int>(kids.size()));
         kids.insert(kids.begin() + index, this);
+        GraphicTreeChanged();
         return;
     }
     Engine& e = Engine::Current();

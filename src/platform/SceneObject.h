@@ -1,7 +1,9 @@
 #pragma once
 // Scene objects and their transforms: the tree every scene is made of.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +14,8 @@
 
 namespace engine {
 
+class Canvas;
+class GraphicRaycaster;
 class RectTransform;
 class Scene;
 class SceneObject;
@@ -86,6 +90,8 @@ public:
 
     /// Local point to world point.
     Vector3 TransformPoint(Vector3 p) const;
+    /// Local points to world points in place, with one walk up the tree (same results as TransformPoint).
+    void TransformPoints(std::span<Vector3> points) const;
     /// World point to local point.
     Vector3 InverseTransformPoint(Vector3 p) const;
     /// Local direction to world direction (rotation only).
@@ -131,10 +137,23 @@ private:
     friend class Engine;
     friend class RectTransform;
     friend class Canvas;
+    friend class GraphicRaycaster;
     void LayoutMoved();  // tells the rectangle on this object that it was moved
+    // The top-most canvas at or above this transform; null when none. The answer is kept until a
+    // canvas is added or destroyed or any transform is reparented, since the layout and the
+    // raycasts ask for it every frame.
+    Canvas* TopCanvas() const { return topCanvasStamp_ == canvasTreeStamp_ ? topCanvas_ : FindTopCanvas(); }
+    Canvas* FindTopCanvas() const;
+    static void CanvasTreeChanged() { ++canvasTreeStamp_; }
+    static inline std::uint64_t canvasTreeStamp_ = 1;  // a new transform's zero stamp never matches
+    // Which graphics and raycasters lie where in the active trees, and in what order, changed.
+    static void GraphicTreeChanged() { ++graphicTreeStamp_; }
+    static inline std::uint64_t graphicTreeStamp_ = 1;
     SceneObject* owner_;
     RectTransform* layout_ = nullptr;  // the rectangle laid out on this object, once laid
     bool layoutQueued_ = false;        // waits in the engine's layout queue
+    mutable Canvas* topCanvas_ = nullptr;   // TopCanvas() answer, valid while its stamp matches
+    mutable std::uint64_t topCanvasStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
@@ -213,6 +232,16 @@ public:
             if (auto* c = t->gameObject().template GetComponent<T>()) return c;
         return nullptr;
     }
+    /// Calls f(T&) for every component of type T on this object, in order, without copying the list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        // Looked up again at each step: a lookup inside f may move the cached list.
+        for (std::size_t i = 0;; ++i) {
+            const auto& found = Matches<T>();
+            if (i >= found.size()) return;
+            f(*static_cast<T*>(found[i]));
+        }
+    }
     /// Every component, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Forgets cached component lookups (engine use: a component was added or destroyed).
@@ -224,6 +253,8 @@ private:
     friend class Component;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
+    // A component was added or destroyed: cached lookups (and canvas and graphic answers) are forgotten.
+    void ComponentsChanged(const Component& c) const;
     void RefreshActive(bool parentActive);
     // The live components of type T, in order. Answers (misses too) are cached per object until a
     // component is added or destroyed, because the UI layout asks every frame. The reference is

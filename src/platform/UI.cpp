@@ -187,16 +187,16 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
-    const Transform& t = transform();
-    return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
-            t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
+    std::array<Vector3, 4> corners{Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0},
+                                   Vector3{r.xMax(), r.yMax(), 0}, Vector3{r.xMax(), r.yMin(), 0}};
+    transform().TransformPoints(corners);
+    return corners;
 }
 
 Rect RectTransform::GetWorldRect() const { return Bounds2D(GetWorldCorners()); }
 
 Rect RectTransform::GetScreenRect() const {
-    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-    const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    const Canvas* root = transform().TopCanvas();
     if (!root || root->renderMode != RenderMode::WorldSpace) return GetWorldRect();
     const Camera* cam = root->worldCamera ? root->worldCamera.Get() : Camera::main();
     if (!cam) return {};
@@ -218,17 +218,22 @@ float Canvas::scaleFactor() const {
     return scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.0f;
 }
 
+Canvas* Transform::FindTopCanvas() const {
+    Canvas* above = parent_ ? parent_->TopCanvas() : nullptr;
+    topCanvas_ = above ? above : owner_->GetComponent<Canvas>();
+    topCanvasStamp_ = canvasTreeStamp_;
+    return topCanvas_;
+}
+
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
+    const Transform* p = transform().parent();
+    return !p || !p->TopCanvas();
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* top = const_cast<Canvas*>(this);
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
-    return top;
+    const Transform* p = transform().parent();
+    Canvas* top = p ? p->TopCanvas() : nullptr;
+    return top ? top : const_cast<Canvas*>(this);
 }
 
 int Canvas::effectiveSortingOrder() const {
@@ -265,17 +270,6 @@ bool Canvas::RootPlacementStale() const {
                    rt->pivot == Vector2{0.5f, 0.5f});
 }
 
-namespace {
-// The top-most canvas at or above a transform; null when none.
-Canvas* RootCanvasAbove(const Transform& from) {
-    Canvas* top = nullptr;
-    for (const Transform* t = &from; t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
-    return top;
-}
-
-}  // namespace
-
 void RectTransform::LayOutTree(Transform& top) {
     // The top is laid out with whatever above it is marked; below it, parents come first.
     static std::vector<Transform*> pending;
@@ -302,7 +296,7 @@ void Canvas::LayOutQueued() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         Transform* t = queue[i];
-        Canvas* owner = RootCanvasAbove(*t);
+        Canvas* owner = t->TopCanvas();
         if (owner && owner != this) {
             queue[kept++] = t;  // another canvas's pass lays it out
             continue;
@@ -455,24 +449,42 @@ int RenderModeRank(const Canvas* canvas) {
     }
     return 0;
 }
-void SortTopMostFirst(std::vector<RaycastResult>& results) {
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+void SortTopMostFirst(std::vector<RaycastResult>::iterator from, std::vector<RaycastResult>::iterator to) {
+    std::stable_sort(from, to, [](const RaycastResult& a, const RaycastResult& b) {
         if (a.renderModeRank != b.renderModeRank) return a.renderModeRank > b.renderModeRank;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;
     });
 }
+
+// The graphics on active objects at and below `o`, depth first (GetComponentsInChildren's order),
+// each with the raycaster nearest above it (the first one on the nearest object that has one),
+// found on the same walk rather than by a walk up from every graphic.
+template <class Entry>
+void CollectGraphics(const SceneObject& o, const GraphicRaycaster* above, std::vector<Entry>& out) {
+    if (!o.activeInHierarchy()) return;
+    const GraphicRaycaster* here = o.GetComponent<GraphicRaycaster>();
+    const GraphicRaycaster* nearest = here ? here : above;
+    o.ForEachComponent<Graphic>([&](Graphic& g) { out.push_back({&g, nearest}); });
+    for (const Transform* child : o.transform().children()) CollectGraphics(child->gameObject(), nearest, out);
+}
 }  // namespace
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) const {
     if (!isActiveAndEnabled() || !GetComponent<Canvas>()) return;
-    std::vector<RaycastResult> hits;
-    const auto graphics = gameObject().GetComponentsInChildren<Graphic>();
+    // The event system casts every frame; the walk over the tree is done again only after it changed.
+    if (graphicsStamp_ != Transform::graphicTreeStamp_) {
+        graphics_.clear();
+        CollectGraphics(gameObject(), nullptr, graphics_);
+        graphicsStamp_ = Transform::graphicTreeStamp_;
+    }
+    const std::vector<GraphicUnder>& graphics = graphics_;
+    const std::size_t first = out.size();
     for (size_t i = 0; i < graphics.size(); ++i) {
-        Graphic* g = graphics[i];
+        Graphic* g = graphics[i].graphic;
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
         // A nested canvas with its own raycaster answers for its graphics.
-        if (g->gameObject().GetComponentInParent<GraphicRaycaster>() != this) continue;
+        if (graphics[i].raycaster != this) continue;
         const RectTransform* rt = g->rectTransform();
         if (!rt || !rt->ContainsScreenPoint(eventData.position)) continue;
         if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
@@ -484,10 +496,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         r.renderModeRank = RenderModeRank(c);
         r.depth = static_cast<int>(i);
         r.screenPosition = eventData.position;
-        hits.push_back(std::move(r));
+        out.push_back(std::move(r));
     }
-    SortTopMostFirst(hits);
-    out.insert(out.end(), hits.begin(), hits.end());
+    SortTopMostFirst(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 std::vector<RaycastResult> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
@@ -573,7 +584,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
         results.clear();
         for (auto& [place, hits] : byPlace) results.insert(results.end(), hits.begin(), hits.end());
     }
-    SortTopMostFirst(results);
+    SortTopMostFirst(results.begin(), results.end());
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -15,6 +15,7 @@
 // reaches the rectangles at the next layout pass, or when a marked rectangle is read.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,6 +382,16 @@ public:
     void OnEnable() override;
     /// Leaves the raycasters the event systems cast (engine callback).
     void OnDisable() override;
+
+private:
+    // A graphic below with the raycaster nearest above it.
+    struct GraphicUnder {
+        Graphic* graphic;
+        const GraphicRaycaster* raycaster;
+    };
+    // The graphics below in depth-first order, kept until the tree changes (see Transform).
+    mutable std::vector<GraphicUnder> graphics_;
+    mutable std::uint64_t graphicsStamp_ = 0;
 };
 
 /// Turns pointer input into clicks on the top-most control and answers what the pointer is over.

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "platform/Engine.h"
 #include "support/EngineFixture.h"
 
@@ -27,6 +29,28 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
     ExpectNear(c->transform().lossyScale(), {2, 2, 2});
     c->transform().SetPosition({1, 5, 0});
     ExpectNear(c->transform().localPosition(), {0, 2.5f, 0});
+}
+
+TEST_F(TransformTest, PointsPlacedTogetherLandExactlyWhereEachAloneWould) {
+    // Rotated, unrotated and odd-scaled levels: the batch must not round differently.
+    auto* top = Make("top");
+    top->transform().SetLocalPosition({540.25f, 960.5f, 0});
+    top->transform().SetLocalScale({0.37f, 0.37f, 0.37f});
+    auto* turned = Make("turned", &top->transform());
+    turned->transform().SetLocalPosition({-13.1f, 7.7f, 0.3f});
+    turned->transform().SetLocalRotation(Quaternion::Euler(0, 0, 33.3f));
+    auto* leaf = Make("leaf", &turned->transform());
+    leaf->transform().SetLocalPosition({0.1f, -0.2f, 0});
+    leaf->transform().SetLocalScale({1.3f, 0.7f, 1});
+    std::array<Vector3, 3> points{Vector3{-50.5f, -20.25f, 0}, Vector3{50.5f, 20.25f, 0}, Vector3{1e-3f, 3e4f, -2}};
+    const std::array<Vector3, 3> given = points;
+    leaf->transform().TransformPoints(points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector3 alone = leaf->transform().TransformPoint(given[i]);
+        EXPECT_EQ(points[i].x, alone.x);
+        EXPECT_EQ(points[i].y, alone.y);
+        EXPECT_EQ(points[i].z, alone.z);
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPoseOnlyWhenAsked) {

@@ -96,44 +96,43 @@ TEST(AutoplayTest, AGameThatTakesNoInputIsReportedStuckWithExitThree) {
     EXPECT_NE(run.out.find(", visits 0, completed 0, failed 0, money 0\n"), std::string::npos) << run.out;
 }
 
+// Plays `visits` without deliberate failures on a remote tuning file and, when given, an ads
+// file; the run must end by itself with every visit played.
+void ExpectPlayedThrough(const std::string& remoteJson, const std::string& adsJson, int visits, int seed) {
+    TempFolder files;
+    const std::string remote = files.path() + "/remote.json";
+    ASSERT_TRUE(engine::File::WriteAllText(remote, remoteJson));
+    std::vector<std::string> args = {"--autoplay",      std::to_string(visits), "--autoplay-fail", "0",
+                                     "--seed",          std::to_string(seed),   "--remote-config", remote};
+    if (!adsJson.empty()) {
+        const std::string ads = files.path() + "/ads.json";
+        ASSERT_TRUE(engine::File::WriteAllText(ads, adsJson));
+        args.insert(args.end(), {"--ads", ads});
+    }
+    const Outcome run = Play(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(", visits " + std::to_string(visits) + ", "), std::string::npos) << run.out;
+}
+
 // Tuning may let the mega wheel spin for adverts without end; the player takes a few spins, then
 // waits for the way out, so the third customer's wheel ends its visit.
 TEST(AutoplayTest, AMegaWheelWithoutEndIsLeftAfterAFewSpins) {
-    TempFolder files;
-    const std::string remote = files.path() + "/remote.json";
-    const std::string ads = files.path() + "/ads.json";
-    ASSERT_TRUE(engine::File::WriteAllText(remote, R"({"game_settings": {"megaLuckyWheelSpinCount": 2147483647}})"));
-    ASSERT_TRUE(engine::File::WriteAllText(ads, R"({"default": {"ready": true, "shown": true, "earned": true, "closeAfter": 0}})"));
-    const Outcome run =
-        Play({"--autoplay", "3", "--autoplay-fail", "0", "--seed", "41", "--remote-config", remote, "--ads", ads});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(", visits 3, "), std::string::npos) << run.out;
+    ExpectPlayedThrough(R"({"game_settings": {"megaLuckyWheelSpinCount": 2147483647}})",
+                        R"({"default": {"ready": true, "shown": true, "earned": true, "closeAfter": 0}})", 3, 41);
 }
 
 // Slow blends keep a level in play for minutes with nothing else changing on screen; each
 // blendable blended counts as progress, so such a level is played out, not called stuck.
 TEST(AutoplayTest, ALevelOfManySlowBlendsIsNotCalledStuck) {
-    TempFolder files;
-    const std::string remote = files.path() + "/remote.json";
-    ASSERT_TRUE(engine::File::WriteAllText(remote, R"({"game_settings": {"blendTime": 20}})"));
-    const Outcome run = Play({"--autoplay", "4", "--autoplay-fail", "0", "--seed", "3", "--remote-config", remote});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(", visits 4, "), std::string::npos) << run.out;
+    ExpectPlayedThrough(R"({"game_settings": {"blendTime": 20}})", "", 4, 3);
 }
 
 // Each failed advert on the random offer puts its no-thanks button off again; a player who
 // retries every few seconds never sees it, so the pause after presses that did nothing grows.
 TEST(AutoplayTest, AWayOutThatEachFailedAdvertPutsOffIsReached) {
-    TempFolder files;
-    const std::string remote = files.path() + "/remote.json";
-    const std::string ads = files.path() + "/ads.json";
-    ASSERT_TRUE(engine::File::WriteAllText(
-        remote, R"({"game_settings": {"randomOfferRhytmList": "{\"Items\":[1,2,3]}", "randomOfferNoThanksDelay": 6}})"));
-    ASSERT_TRUE(engine::File::WriteAllText(ads, R"({"default": {"ready": true, "shown": true, "earned": false, "closeAfter": 0}})"));
-    const Outcome run =
-        Play({"--autoplay", "3", "--autoplay-fail", "0", "--seed", "3", "--remote-config", remote, "--ads", ads});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(", visits 3, "), std::string::npos) << run.out;
+    ExpectPlayedThrough(
+        R"({"game_settings": {"randomOfferRhytmList": "{\"Items\":[1,2,3]}", "randomOfferNoThanksDelay": 6}})",
+        R"({"default": {"ready": true, "shown": true, "earned": false, "closeAfter": 0}})", 3, 3);
 }
 
 TEST(AutoplayTest, MoneyPrintsWholeAmountsPlainAndOthersWithTwoDecimals) {

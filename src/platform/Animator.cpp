@@ -149,18 +149,133 @@ void Animator::StartClip(const AnimationClip& clip, float normalizedTime) {
     for (size_t i = 0; i < current_.events.size(); ++i)
         if (current_.events[i].time < start) fired_[i] = true;
     clipTime_ = start;
+    curveTargets_.assign(current_.curves.size(), -1);
+    for (std::size_t i = 0; i < current_.curves.size(); ++i) {
+        const AnimatedCurve& c = current_.curves[i];
+        Transform* t = c.path.empty() ? &transform() : transform().Find(c.path);
+        if (!t) continue;
+        const int index = DrivenFor(t->gameObject(), c.property);
+        curveTargets_[i] = index;
+        Driven& d = driven_[static_cast<std::size_t>(index)];
+        // The place without this animator's own offset: a restarted slide starts from the rest.
+        d.base = GetAnimatedValue(t->gameObject(), c.property) - d.offset;
+    }
     ApplyCurves();
+}
+
+float GetAnimatedValue(const SceneObject& object, AnimatedProperty property) {
+    const Transform& t = object.transform();
+    auto graphicValue = [&](int channel) {
+        const Graphic* g = object.GetComponent<Graphic>();
+        if (!g) return 0.0f;
+        return channel == 0 ? g->color.r : channel == 1 ? g->color.g : channel == 2 ? g->color.b : g->color.a;
+    };
+    switch (property) {
+        case AnimatedProperty::GraphicAlpha: return graphicValue(3);
+        case AnimatedProperty::ColorR: return graphicValue(0);
+        case AnimatedProperty::ColorG: return graphicValue(1);
+        case AnimatedProperty::ColorB: return graphicValue(2);
+        case AnimatedProperty::CanvasGroupAlpha: {
+            const CanvasGroup* g = object.GetComponent<CanvasGroup>();
+            return g ? g->alpha() : 0.0f;
+        }
+        case AnimatedProperty::AnchoredPositionX:
+        case AnimatedProperty::AnchoredPositionY: {
+            const RectTransform* r = object.GetComponent<RectTransform>();
+            if (!r) return 0.0f;
+            return property == AnimatedProperty::AnchoredPositionX ? r->anchoredPosition().x : r->anchoredPosition().y;
+        }
+        case AnimatedProperty::Scale: return t.localScale().x;
+        case AnimatedProperty::RotationZ: return t.localEulerAngles().z;
+        case AnimatedProperty::Active: return object.activeSelf() ? 1.0f : 0.0f;
+    }
+    return 0.0f;
+}
+
+void SetAnimatedValue(SceneObject& object, AnimatedProperty property, float value) {
+    Transform& t = object.transform();
+    auto setGraphics = [&](int channel) {
+        for (Graphic* g : object.GetComponents<Graphic>())
+            (channel == 0 ? g->color.r : channel == 1 ? g->color.g : channel == 2 ? g->color.b : g->color.a) = value;
+    };
+    switch (property) {
+        case AnimatedProperty::GraphicAlpha: setGraphics(3); break;
+        case AnimatedProperty::ColorR: setGraphics(0); break;
+        case AnimatedProperty::ColorG: setGraphics(1); break;
+        case AnimatedProperty::ColorB: setGraphics(2); break;
+        case AnimatedProperty::CanvasGroupAlpha:
+            if (CanvasGroup* g = object.GetComponent<CanvasGroup>()) g->SetAlpha(value);
+            break;
+        case AnimatedProperty::AnchoredPositionX:
+        case AnimatedProperty::AnchoredPositionY:
+            if (RectTransform* r = object.GetComponent<RectTransform>()) {
+                Vector2 p = r->anchoredPosition();
+                (property == AnimatedProperty::AnchoredPositionX ? p.x : p.y) = value;
+                if (!(p == r->anchoredPosition())) r->SetAnchoredPosition(p);
+            }
+            break;
+        case AnimatedProperty::Scale: {
+            if (!(t.localScale() == Vector3{value, value, value})) t.SetLocalScale({value, value, value});
+            break;
+        }
+        case AnimatedProperty::RotationZ: {
+            const Vector3 e = t.localEulerAngles();
+            t.SetLocalEulerAngles({e.x, e.y, value});
+            break;
+        }
+        case AnimatedProperty::Active: {
+            const bool on = value >= 0.5f;
+            if (object.activeSelf() != on) object.SetActive(on);
+            break;
+        }
+    }
+}
+
+namespace {
+bool IsRelativeKind(AnimatedProperty p) {
+    return p == AnimatedProperty::AnchoredPositionX || p == AnimatedProperty::AnchoredPositionY;
+}
+}  // namespace
+
+int Animator::DrivenFor(SceneObject& object, AnimatedProperty property) {
+    for (std::size_t i = 0; i < driven_.size(); ++i)
+        if (driven_[i].object.Get() == &object && driven_[i].property == property) return static_cast<int>(i);
+    const float now = GetAnimatedValue(object, property);
+    driven_.push_back({Ref<SceneObject>(&object), property, now, 0, now});
+    return static_cast<int>(driven_.size() - 1);
 }
 
 void Animator::ApplyCurves() {
     if (!hasClip_) return;
-    for (const AnimatedCurve& c : current_.curves) {
+    const Ref<Animator> self(this);
+    for (std::size_t i = 0; i < current_.curves.size() && i < curveTargets_.size(); ++i) {
+        if (curveTargets_[i] < 0) continue;
+        Driven& d = driven_[static_cast<std::size_t>(curveTargets_[i])];
+        SceneObject* target = d.object.Get();
+        if (!target) continue;
+        const AnimatedCurve& c = current_.curves[i];
         const float value = c.curve.Evaluate(clipTime_);
-        if (c.property == AnimatedProperty::GraphicAlpha) {
-            for (Graphic* g : gameObject().GetComponents<Graphic>()) g->color.a = value;
-        } else if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
-            group->SetAlpha(value);
+        if (c.relative) {
+            d.offset = value;
+            SetAnimatedValue(*target, c.property, d.base + value);
+        } else {
+            d.offset = 0;
+            SetAnimatedValue(*target, c.property, value);
         }
+        if (!self) return;  // a hidden object may end what owns this animator
+    }
+}
+
+void Animator::RestoreDriven() {
+    for (Driven& d : driven_) {
+        SceneObject* target = d.object.Get();
+        if (!target) continue;
+        if (IsRelativeKind(d.property)) {
+            SetAnimatedValue(*target, d.property, GetAnimatedValue(*target, d.property) - d.offset);
+        } else {
+            SetAnimatedValue(*target, d.property, d.rest);
+        }
+        d.offset = 0;
     }
 }
 
@@ -246,10 +361,16 @@ void Animator::Update() {
 
 void Animator::OnEnable() {
     pendingTriggers_.clear();
-    if (hasClip_) {
+    const Ref<Animator> self(this);
+    RestoreDriven();
+    if (!self || !isActiveAndEnabled()) return;
+    if (hasClip_ && (!current_.events.empty() || current_.curves.empty())) {
         const AnimationClip clip = current_;
         StartClip(clip, 0);
-    } else if (runtimeAnimatorController && !runtimeAnimatorController->defaultState.empty()) {
+        return;
+    }
+    if (hasClip_) StopClip();
+    if (runtimeAnimatorController && !runtimeAnimatorController->defaultState.empty()) {
         if (const AnimationClip* clip = runtimeAnimatorController->FindClip(runtimeAnimatorController->defaultState))
             StartClip(*clip, 0);
     }

@@ -27,16 +27,31 @@ struct AnimationEvent {
     std::string handler{};   ///< Name of the handler to call.
 };
 
-/// What a clip's curve drives on the animator's own object.
+/// What a clip's curve drives on its target object (the animator's own object or a descendant).
 enum class AnimatedProperty {
-    GraphicAlpha,      ///< The alpha of every UI graphic on the object.
-    CanvasGroupAlpha,  ///< The alpha of the object's canvas group.
+    GraphicAlpha,         ///< The alpha of every UI graphic on the object.
+    CanvasGroupAlpha,     ///< The alpha of the object's canvas group.
+    AnchoredPositionX,    ///< The x of the object's RectTransform anchored position (canvas units).
+    AnchoredPositionY,    ///< The y of the object's RectTransform anchored position (canvas units).
+    Scale,                ///< The local scale, the same on all three axes.
+    RotationZ,            ///< The local rotation about z, in degrees.
+    ColorR,               ///< The red of every UI graphic on the object.
+    ColorG,               ///< The green of every UI graphic on the object.
+    ColorB,               ///< The blue of every UI graphic on the object.
+    Active,               ///< The object's own active flag: on where the curve is 0.5 or more.
 };
 
 /// A curve a clip applies while it plays: its value at the clip's time goes to the property.
 struct AnimatedCurve {
     AnimatedProperty property = AnimatedProperty::GraphicAlpha;  ///< What the curve drives.
     AnimationCurve curve{};                                      ///< Value over the clip's seconds.
+    /// The target below the animator's object, by names ("Left", "Panel/Icon"; as Transform::Find);
+    /// empty: the animator's own object. A path that finds nothing is skipped.
+    std::string path{};
+    /// The curve is an offset added to the value the property had without this animator's own
+    /// offset when the clip started (a slide "from 600 px left of its place": -600 to 0), so the
+    /// layout keeps the place and a restarted clip does not drift.
+    bool relative = false;
 };
 
 /// An authored clip: a name, a length, its timed events and the curves it plays.
@@ -45,7 +60,7 @@ struct AnimationClip {
     float length = 1;                     ///< Seconds at speed 1.
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
     std::vector<AnimationEvent> events{};   ///< Events in any order.
-    std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip plays (and once at its end).
+    std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip plays; the last values stay after it ends.
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.
@@ -87,7 +102,10 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 /// Plays clips of its controller and holds the parameters the game sets. Time runs in Update,
 /// scaled by `speed` (and by the time scale unless UnscaledTime); a disabled animator stands still.
-/// Re-enabling restarts the current clip from its start and clears pending triggers.
+/// Re-enabling clears pending triggers and puts every property the clips drove back to the value
+/// it had before the animator first drove it; then a clip with events restarts from its start (so
+/// flows that wait on them still hear them), else the controller's default state plays, else no
+/// clip plays.
 class Animator : public Component {
 public:
     /// The authored controller (shared asset); null plays nothing but still records parameters.
@@ -157,7 +175,7 @@ public:
 
     /// Advances the current clip and fires the events passed (engine callback).
     void Update() override;
-    /// Restarts the current (or default) clip from its start (engine callback).
+    /// Puts the driven properties back and restarts the current (or default) clip (engine callback).
     void OnEnable() override;
 
 private:
@@ -168,8 +186,18 @@ private:
         Ref<Component> owner;
         bool hasOwner;
     };
+    // One property of one object that a clip drives: where it rests and the offset last applied.
+    struct Driven {
+        Ref<SceneObject> object;
+        AnimatedProperty property;
+        float rest = 0;    // the value before this animator first drove it
+        float offset = 0;  // the offset a relative curve last added
+        float base = 0;    // the value a relative curve adds to, taken at clip start
+    };
     void StartClip(const AnimationClip& clip, float normalizedTime);
     void ApplyCurves();
+    void RestoreDriven();
+    int DrivenFor(SceneObject& object, AnimatedProperty property);
     void StopClip();
     void Advance(float seconds);
     void Fire(const std::string& handler);
@@ -189,6 +217,13 @@ private:
     int laps_ = 0;
     std::uint64_t generation_ = 0;  // bumped by every clip start, so a handler that starts a clip ends the old walk
     std::vector<bool> fired_{};  // by event index, for this lap
+    std::vector<Driven> driven_{};
+    std::vector<int> curveTargets_{};  // index into driven_ by curve index of the current clip; -1: skipped
 };
+
+/// The value a property has on an object now (0 when the object lacks what it names).
+float GetAnimatedValue(const SceneObject& object, AnimatedProperty property);
+/// Sets a property on an object (nothing when the object lacks what it names).
+void SetAnimatedValue(SceneObject& object, AnimatedProperty property, float value);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -165,6 +167,88 @@ TEST_F(AnimatorTest, ClipCurvesDriveTheAlphaOfTheObjectsGraphicsAndCanvasGroup) 
     image->color.a = 0.3f;  // a finished clip no longer writes
     Tick(10);
     EXPECT_FLOAT_EQ(image->color.a, 0.3f);
+}
+
+// Each property a clip can drive, on a child found by path: the value half-way and at the end,
+// which stays once the clip is over.
+TEST_F(AnimatorTest, ClipCurvesDriveEachPropertyOfADescendantAndKeepTheirLastValues) {
+    struct Case {
+        AnimatedProperty property;
+        float from, to;
+    };
+    const std::vector<Case> cases{{AnimatedProperty::AnchoredPositionX, -600, 0},
+                                  {AnimatedProperty::AnchoredPositionY, 0, 200},
+                                  {AnimatedProperty::Scale, 0, 1},
+                                  {AnimatedProperty::RotationZ, 0, 90},
+                                  {AnimatedProperty::ColorR, 1, 0},
+                                  {AnimatedProperty::ColorG, 0, 1},
+                                  {AnimatedProperty::ColorB, 1, 0.5f},
+                                  {AnimatedProperty::GraphicAlpha, 1, 0},
+                                  {AnimatedProperty::CanvasGroupAlpha, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.property));
+        SceneObject* panel = Make("Panel", &object->transform());
+        SceneObject* icon = Make("Icon", &panel->transform());
+        icon->AddComponent<RectTransform>();
+        icon->AddComponent<Image>();
+        icon->AddComponent<CanvasGroup>();
+        auto controller = std::make_shared<AnimatorController>();
+        AnimationClip clip{"Move", 1.0f};
+        clip.curves = {{c.property, AnimationCurve::Linear(0, c.from, 1, c.to), "Panel/Icon"}};
+        controller->AddClip(clip).MapTrigger("Move", "Move");
+        animator->runtimeAnimatorController = controller;
+        animator->SetTrigger("Move");
+        EXPECT_NEAR(GetAnimatedValue(*icon, c.property), c.from, 1e-3f);
+        Tick(60);
+        EXPECT_NEAR(GetAnimatedValue(*icon, c.property), (c.from + c.to) / 2, 0.02f * std::max(1.0f, std::abs(c.to - c.from)));
+        Tick(120);
+        EXPECT_NEAR(GetAnimatedValue(*icon, c.property), c.to, 1e-3f);
+        Destroy(panel);
+        Tick();
+    }
+}
+
+TEST_F(AnimatorTest, RelativeCurvesMoveFromThePlaceAndARestartDoesNotDrift) {
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchoredPosition({100, 50});
+    auto controller = std::make_shared<AnimatorController>();
+    AnimationClip slide{"SlideIn", 0.5f};
+    slide.curves = {{AnimatedProperty::AnchoredPositionX, AnimationCurve::Linear(0, -600, 0.5f, 0), "", true}};
+    controller->AddClip(slide).MapTrigger("SlideIn", "SlideIn");
+    animator->runtimeAnimatorController = controller;
+    animator->SetTrigger("SlideIn");
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, -500);
+    Tick(30);  // half-way
+    EXPECT_NEAR(rect->anchoredPosition().x, -200, 1);
+    animator->SetTrigger("SlideIn");  // restarted mid-way: still from 600 px left of the place
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, -500);
+    Tick(120);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 100);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 50);
+}
+
+TEST_F(AnimatorTest, AnActiveCurveHidesAtItsKeyAndReenablingPutsDrivenValuesBack) {
+    SceneObject* icon = Make("Icon", &object->transform());
+    auto controller = std::make_shared<AnimatorController>();
+    AnimationClip hide{"Hide", 0.4f};
+    hide.curves = {{AnimatedProperty::Active, AnimationCurve({{0, 1}, {0.3f, 1}, {0.3f, 0}}), "Icon"},
+                   {AnimatedProperty::Scale, AnimationCurve::Linear(0, 1, 0.3f, 0)}};
+    controller->AddClip(hide).MapTrigger("Hide", "Hide");
+    animator->runtimeAnimatorController = controller;
+    animator->SetTrigger("Hide");
+    Tick(30);  // 0.25 s
+    EXPECT_TRUE(icon->activeSelf());
+    Tick(12);  // 0.35 s
+    EXPECT_FALSE(icon->activeSelf());
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 0);
+    // Off and on again: the look before the clip, and a clip without events is not replayed.
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 1);
+    Tick(60);
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_FALSE(animator->IsPlaying());
 }
 
 }  // namespace

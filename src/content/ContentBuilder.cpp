@@ -326,7 +326,11 @@ private:
             }
         }
         auto* animator = root.AddComponent<engine::Animator>();
-        animator->runtimeAnimatorController = MakeController("Decorations3D", {{"Drink", 1.0f}});
+        auto drink = MakeController("Decorations3D", {{"Drink", 1.0f}});
+        // The decoration tips with the glass as the customer drinks.
+        SetMotion(*drink, "Drink",
+                  {{engine::AnimatedProperty::RotationZ, Keys({{0, 0}, {0.3f, -18}, {0.8f, -18}, {1.0f, 0}}), "", true}});
+        animator->runtimeAnimatorController = drink;
         set->animator = animator;
     }
 

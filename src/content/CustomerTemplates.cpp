@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/Controllers.h"
 #include "content/ContentBuilder.h"
 #include "content/ContentSet.h"
 #include "content/layout/LuckyBoxLayout.h"
@@ -40,23 +41,37 @@ std::shared_ptr<engine::AnimatorController> Controller(const std::string& name,
     return controller;
 }
 
+// A drink is not cut short: a reaction asked for while the customer drinks follows the drink.
+engine::AnimationClip Drink(std::vector<engine::AnimationEvent> events = {}) {
+    engine::AnimationClip clip = Clip("Drink", 2.2f, false, std::move(events));
+    clip.waitsForEnd = true;
+    return clip;
+}
+
 // The body: walking, standing, sitting, the glass and the reactions. The voice lines sit on the
-// frames where the character opens its mouth.
+// frames where the character opens its mouth; a customer arriving in its waiting pose greets
+// from that pose (it is not looped, so the greeting is said once per arrival).
 std::shared_ptr<engine::AnimatorController> BodyController() {
     static const auto controller = Controller(
         "CustomerBody",
         {Clip("Walk", 0.8f, true), Clip("WalkPlate", 0.8f, true), Clip("Sit", 1.0f),
          Clip("Stand", 1.0f, false, {{0.3f, "PlayGreeting"}}), Clip("StandPlate", 1.0f, false, {{0.3f, "PlayOffer"}}),
-         Clip("CatchGlass", 0.5f), Clip("Drink", 2.2f, false, {{0.5f, "PlayDrink"}}), Clip("LineIdle", 2.0f, true),
-         Clip("Yuck", 1.5f), Clip("Sad", 1.2f), Clip("Happy", 1.2f)});
+         Clip("CatchGlass", 0.5f), Drink({{0.5f, "PlayDrink"}}),
+         Clip("LineIdle", 2.0f, false, {{0.3f, "PlayGreeting"}}), Clip("Yuck", 1.5f), Clip("Sad", 1.2f),
+         Clip("Happy", 1.2f)});
     return controller;
 }
 
+// The head: the faces. Puking, the mouth point (where the puke comes out) closes after the first
+// gush and opens again for the second one.
 std::shared_ptr<engine::AnimatorController> HeadController() {
-    static const auto controller = Controller(
-        "CustomerHead",
-        {Clip("Drink", 2.2f), Clip("Neutral", 0.5f), Clip("Happy", 1.0f, false, {{0.1f, "PlayHappy"}}),
-         Clip("Sad", 1.0f, false, {{0.1f, "PlaySad"}}), Clip("Yuck", 1.5f, false, {{0.3f, "PlayPuke"}})});
+    static const auto controller = [] {
+        engine::AnimationClip yuck = Clip("Yuck", 1.5f, false, {{0.3f, "PlayPuke"}});
+        yuck.curves = {{engine::AnimatedProperty::Active, Keys({{0, 1}, {0.7f, 1}, {0.7f, 0}, {1.0f, 0}, {1.0f, 1}}),
+                        "SadMouth"}};
+        return Controller("CustomerHead", {Drink(), Clip("Neutral", 0.5f), Clip("Happy", 1.0f, false, {{0.1f, "PlayHappy"}}),
+                                           Clip("Sad", 1.0f, false, {{0.1f, "PlaySad"}}), yuck});
+    }();
     return controller;
 }
 

@@ -53,6 +53,9 @@ const Color CURTAIN_COLOR{0.55f, 0.1f, 0.12f, 1.0f};
 const Color DOLLAR_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 const Color RED_POP_COLOR{0.93f, 0.16f, 0.16f, 1.0f};
 constexpr float PAGE_CLOSE_TIME = 0.24f;
+constexpr float CURTAIN_TIME = 0.5f;
+// Half the canvas width (the reference width the canvas scaler keeps): one panel's width.
+constexpr float CURTAIN_HALF_WIDTH = 540.0f;
 
 // A full-screen page with its canvas group and its open and close animations.
 template <class Page>
@@ -98,14 +101,31 @@ CurrencyUI* AddCurrency(engine::Transform* canvas) {
 ShutterUI* AddShutter(engine::Transform* canvas) {
     engine::RectTransform* rect = ui::MakeStretched("Shutter", canvas);
     engine::RectTransform* left = ui::MakeRect("Left", &rect->gameObject().transform(), {0, 0}, {0.5f, 1});
-    // The panels only cover the screen; the open animation slides them away but leaves them in
-    // the hierarchy, where they must not catch the touches meant for the page below.
-    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR)->raycastTarget = false;
+    ui::AddImage(*left, "curtain_left", CURTAIN_COLOR);
     engine::RectTransform* right = ui::MakeRect("Right", &rect->gameObject().transform(), {0.5f, 0}, {1, 1});
-    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR)->raycastTarget = false;
+    ui::AddImage(*right, "curtain_right", CURTAIN_COLOR);
+    // While the panels move the screen is half covered; a clear sheet over it takes the presses
+    // a person could not aim through a closing or opening curtain.
+    engine::RectTransform* blocker = ui::MakeStretched("Blocker", &rect->gameObject().transform());
+    ui::AddImage(*blocker, "", Color{0, 0, 0, 0});
     auto* shutter = rect->gameObject().AddComponent<ShutterUI>();
-    shutter->animator = ui::AddAnimator(
-        rect->gameObject(), MakeController("Shutter", {{"Open Horizontal", 0.5f}, {"Close Horizontal", 0.5f}}));
+    auto controller = MakeController("Shutter", {{"Open Horizontal", CURTAIN_TIME}, {"Close Horizontal", CURTAIN_TIME}});
+    // Closing slides each half in from its own side; opening slides them out and takes the
+    // panels and the sheet out of the picture at the end, so an open curtain catches nothing.
+    const float half = CURTAIN_HALF_WIDTH;
+    using engine::AnimatedProperty;
+    using engine::AnimationCurve;
+    SetMotion(*controller, "Close Horizontal",
+              {{AnimatedProperty::AnchoredPositionX, AnimationCurve::EaseInOut(0, -half, CURTAIN_TIME, 0), "Left"},
+               {AnimatedProperty::AnchoredPositionX, AnimationCurve::EaseInOut(0, half, CURTAIN_TIME, 0), "Right"},
+               {AnimatedProperty::Active, Keys({{0, 1}, {CURTAIN_TIME, 1}}), "Blocker"}});
+    SetMotion(*controller, "Open Horizontal",
+              {{AnimatedProperty::AnchoredPositionX, AnimationCurve::EaseInOut(0, 0, CURTAIN_TIME, -half), "Left"},
+               {AnimatedProperty::AnchoredPositionX, AnimationCurve::EaseInOut(0, 0, CURTAIN_TIME, half), "Right"},
+               {AnimatedProperty::Active, Switch(CURTAIN_TIME, 1, 0), "Left"},
+               {AnimatedProperty::Active, Switch(CURTAIN_TIME, 1, 0), "Right"},
+               {AnimatedProperty::Active, Switch(CURTAIN_TIME, 1, 0), "Blocker"}});
+    shutter->animator = ui::AddAnimator(rect->gameObject(), controller);
     shutter->left = &left->gameObject();
     shutter->right = &right->gameObject();
     rect->gameObject().SetActive(false);

@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+// Places a relative curve adds to; a relative scale curve multiplies instead.
+bool IsAdditive(AnimatedProperty p) {
+    return p == AnimatedProperty::AnchoredPositionX || p == AnimatedProperty::AnchoredPositionY ||
+           p == AnimatedProperty::RotationZ;
+}
+float Combine(AnimatedProperty p, float base, float value) { return IsAdditive(p) ? base + value : base * value; }
+float NoOffset(AnimatedProperty p) { return IsAdditive(p) ? 0.0f : 1.0f; }
+}  // namespace
+
 // ---------------------------------------------------------------- controller
 
 AnimatorController& AnimatorController::AddClip(AnimationClip clip) {
@@ -71,7 +81,7 @@ const std::string& Animator::NameOf(int id) {
 void Animator::SetTriggerNamed(const std::string& name) {
     record_.push_back({AnimatorCall::Trigger, name, 1});
     const AnimationClip* clip = runtimeAnimatorController ? runtimeAnimatorController->ClipForTrigger(name) : nullptr;
-    if (clip && isActiveAndEnabled()) {
+    if (clip && isActiveAndEnabled() && !HeldByCurrentClip()) {
         StartClip(*clip, 0);
         return;
     }
@@ -157,8 +167,10 @@ void Animator::StartClip(const AnimationClip& clip, float normalizedTime) {
         const int index = DrivenFor(t->gameObject(), c.property);
         curveTargets_[i] = index;
         Driven& d = driven_[static_cast<std::size_t>(index)];
-        // The place without this animator's own offset: a restarted slide starts from the rest.
-        d.base = GetAnimatedValue(t->gameObject(), c.property) - d.offset;
+        // The value without this animator's own offset: a restarted slide starts from the place.
+        const float now = GetAnimatedValue(t->gameObject(), c.property);
+        if (IsAdditive(c.property)) d.base = now - d.offset;
+        else if (d.offset != 0) d.base = now / d.offset;  // a factor of 0 keeps the base it had
     }
     ApplyCurves();
 }
@@ -231,17 +243,12 @@ void SetAnimatedValue(SceneObject& object, AnimatedProperty property, float valu
     }
 }
 
-namespace {
-bool IsRelativeKind(AnimatedProperty p) {
-    return p == AnimatedProperty::AnchoredPositionX || p == AnimatedProperty::AnchoredPositionY;
-}
-}  // namespace
 
 int Animator::DrivenFor(SceneObject& object, AnimatedProperty property) {
     for (std::size_t i = 0; i < driven_.size(); ++i)
         if (driven_[i].object.Get() == &object && driven_[i].property == property) return static_cast<int>(i);
     const float now = GetAnimatedValue(object, property);
-    driven_.push_back({Ref<SceneObject>(&object), property, now, 0, now});
+    driven_.push_back({Ref<SceneObject>(&object), property, now, NoOffset(property), now});
     return static_cast<int>(driven_.size() - 1);
 }
 
@@ -257,9 +264,9 @@ void Animator::ApplyCurves() {
         const float value = c.curve.Evaluate(clipTime_);
         if (c.relative) {
             d.offset = value;
-            SetAnimatedValue(*target, c.property, d.base + value);
+            SetAnimatedValue(*target, c.property, Combine(c.property, d.base, value));
         } else {
-            d.offset = 0;
+            d.offset = NoOffset(c.property);
             SetAnimatedValue(*target, c.property, value);
         }
         if (!self) return;  // a hidden object may end what owns this animator
@@ -270,12 +277,10 @@ void Animator::RestoreDriven() {
     for (Driven& d : driven_) {
         SceneObject* target = d.object.Get();
         if (!target) continue;
-        if (IsRelativeKind(d.property)) {
-            SetAnimatedValue(*target, d.property, GetAnimatedValue(*target, d.property) - d.offset);
-        } else {
-            SetAnimatedValue(*target, d.property, d.rest);
-        }
-        d.offset = 0;
+        // A place the game may have moved since keeps the move; everything else goes back to rest.
+        if (IsAdditive(d.property)) SetAnimatedValue(*target, d.property, GetAnimatedValue(*target, d.property) - d.offset);
+        else SetAnimatedValue(*target, d.property, d.rest);
+        d.offset = NoOffset(d.property);
     }
 }
 
@@ -290,6 +295,10 @@ void Animator::StopClip() {
 bool Animator::IsPlaying() const {
     if (!hasClip_ || !isActiveAndEnabled()) return false;
     return (current_.loop && current_.length > 0) || clipTime_ < current_.length;
+}
+
+bool Animator::HeldByCurrentClip() const {
+    return hasClip_ && current_.waitsForEnd && !current_.loop && clipTime_ < current_.length;
 }
 
 bool Animator::IsInState(const std::string& stateName) const { return hasClip_ && current_.name == stateName; }
@@ -345,7 +354,7 @@ void Animator::Advance(float seconds) {
 
 void Animator::Update() {
     // A trigger set before the controller could play it starts its clip now.
-    if (runtimeAnimatorController && !pendingTriggers_.empty()) {
+    if (runtimeAnimatorController && !pendingTriggers_.empty() && !HeldByCurrentClip()) {
         for (auto it = pendingTriggers_.begin(); it != pendingTriggers_.end(); ++it) {
             if (const AnimationClip* clip = runtimeAnimatorController->ClipForTrigger(it->first)) {
                 const AnimationClip copy = *clip;

@@ -48,9 +48,10 @@ struct AnimatedCurve {
     /// The target below the animator's object, by names ("Left", "Panel/Icon"; as Transform::Find);
     /// empty: the animator's own object. A path that finds nothing is skipped.
     std::string path{};
-    /// The curve is an offset added to the value the property had without this animator's own
-    /// offset when the clip started (a slide "from 600 px left of its place": -600 to 0), so the
-    /// layout keeps the place and a restarted clip does not drift.
+    /// The curve is relative to the value the property had, without this animator's own offset,
+    /// when the clip started: position and rotation curves add to it (a slide "from 600 px left
+    /// of its place": -600 to 0), scale curves multiply it. So the layout keeps the place, a model
+    /// keeps its size, and a restarted clip does not drift.
     bool relative = false;
 };
 
@@ -61,6 +62,9 @@ struct AnimationClip {
     bool loop = false;                    ///< Starts again after its length (events fire each lap).
     std::vector<AnimationEvent> events{};   ///< Events in any order.
     std::vector<AnimatedCurve> curves{};    ///< Properties set every frame while the clip plays; the last values stay after it ends.
+    /// A trigger set while this clip plays waits until the clip's end before its clip starts
+    /// (an action that must finish, such as a drink, is not cut by the next one).
+    bool waitsForEnd = false;
 };
 
 /// A shared, authored asset: the clips of an animator and which trigger starts which clip.
@@ -118,7 +122,8 @@ public:
     /// A stable id for a parameter name; game classes hash names once into static fields.
     static int StringToHash(std::string_view name);
 
-    /// Fires a trigger: a mapped trigger starts its clip at once; an unmapped one stays pending.
+    /// Fires a trigger: a mapped trigger starts its clip at once (after the current clip when that
+    /// one waits for its end); an unmapped one stays pending.
     void SetTrigger(const std::string& name);
     void SetTrigger(int id);  ///< The same by hashed name.
     /// Clears a pending trigger.
@@ -191,10 +196,11 @@ private:
         Ref<SceneObject> object;
         AnimatedProperty property;
         float rest = 0;    // the value before this animator first drove it
-        float offset = 0;  // the offset a relative curve last added
+        float offset = 0;  // what a relative curve last added (positions, rotation) or multiplied by (the rest)
         float base = 0;    // the value a relative curve adds to, taken at clip start
     };
     void StartClip(const AnimationClip& clip, float normalizedTime);
+    bool HeldByCurrentClip() const;  // the current clip makes triggers wait for its end
     void ApplyCurves();
     void RestoreDriven();
     int DrivenFor(SceneObject& object, AnimatedProperty property);

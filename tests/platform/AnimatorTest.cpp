@@ -251,4 +251,21 @@ TEST_F(AnimatorTest, AnActiveCurveHidesAtItsKeyAndReenablingPutsDrivenValuesBack
     EXPECT_FALSE(animator->IsPlaying());
 }
 
+TEST_F(AnimatorTest, ATriggerDuringAClipThatWaitsForItsEndStartsWhenItEnds) {
+    auto controller = std::make_shared<AnimatorController>();
+    AnimationClip drink{"Drink", 1.0f, false, {{0.5f, "Opened"}}};
+    drink.waitsForEnd = true;
+    controller->AddClip(drink).AddClip({"Spin", 0.5f, true, {{0.25f, "Tick"}}});
+    controller->MapTrigger("Drink", "Drink").MapTrigger("Spin", "Spin");
+    animator->runtimeAnimatorController = controller;
+    animator->SetTrigger("Drink");
+    Tick(1, 0.1f);
+    animator->SetTrigger("Spin");  // a tap early in the drink
+    EXPECT_TRUE(animator->IsInState("Drink"));
+    Tick(10, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Opened"}));  // the drink's own event is heard
+    Tick(1, 0.1f);
+    EXPECT_TRUE(animator->IsInState("Spin"));
+}
+
 }  // namespace

@@ -147,6 +147,30 @@ void FadeInWithOpenSequence(MenuScreen& screen) {
     fade.trigger = "Open";
 }
 
+// Back closes the curtain over the page while the page it came from opens behind it; the page's
+// own close runs as long as the curtain's move and then calls UnHide, which opens the curtain on
+// the page below.
+template <class Screen>
+void UnHideAfterClose(Screen& screen) {
+    constexpr float CURTAIN_SHUT = 0.5f;  // the curtain's close
+    constexpr float CLOSE_TIME = 0.55f;
+    engine::Animator* animator = screen.gameObject().template GetComponent<engine::Animator>();
+    if (!animator || !animator->runtimeAnimatorController) return;
+    engine::AnimatorController& controller = *animator->runtimeAnimatorController;
+    const engine::AnimationClip* close = controller.FindClip("Close");
+    if (!close) return;
+    engine::AnimationClip clip = *close;
+    clip.length = CLOSE_TIME;
+    clip.events.push_back({CURTAIN_SHUT, "UnHide"});
+    controller.AddClip(clip);
+    AddCanvasFade(controller, "Close", 1.0f, 0.0f);
+    screen.closeDuration = CLOSE_TIME;
+    engine::Ref<Screen> self = &screen;
+    animator->RegisterEvent("UnHide", [self] {
+        if (self) self->UnHide();
+    }, &screen);
+}
+
 }  // namespace
 
 void RegisterCustomizeTemplates() {
@@ -166,6 +190,7 @@ void BuildCustomizeContent(CustomizeScreen& screen) {
                                HandSkin::Category::Aces};
 
     FadeInWithOpenSequence(screen);
+    UnHideAfterClose(screen);
     meta::Label("Title", page, "CUSTOMIZE", 90, {900, 140}, {0, 820});
     using Tab = CustomizeScreen::CustomizeTabType;
     screen.scrollRect = AddPages<Tab>(page, screen.customizeTypeData, {{Tab::Blenders, "BlendersPage"}, {Tab::Hands, "HandsPage"}});
@@ -193,6 +218,7 @@ void BuildInventoryContent(InventoryScreen& screen) {
     for (V category : screen.blendableCategoryList) screen.blendableCategoryData[category].rotation = {0, 0, -15};
 
     FadeInWithOpenSequence(screen);
+    UnHideAfterClose(screen);
     meta::Label("Title", page, "INVENTORY", 90, {900, 140}, {0, 820});
     using Tab = InventoryScreen::InventoryTabType;
     screen.scrollRect = AddPages<Tab>(page, screen.inventoryTypeData,

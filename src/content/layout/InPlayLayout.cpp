@@ -152,9 +152,11 @@ void BuildTimingBar(InGameScreen& screen) {
     constexpr float BAR_WIDTH = 840;
     RectTransform* bar = Placed("DecorationBar", &screen.transform(), {0.5f, 0.5f}, {0, -180}, {BAR_WIDTH, 70});
     Picture(*bar, "ui_decoration_bar");
-    screen.decorPointerAnimator =
-        ui::AddAnimator(bar->gameObject(), MakeController("DecorationBar", {{"Show", 0.3f}, {"PointerStop", 0.2f},
-                                                                            {"Hide", 0.333f}}));
+    auto barController = MakeController("DecorationBar", {{"Show", 0.3f}, {"PointerStop", 0.2f}, {"Hide", 0.333f}});
+    // The stopped pointer swells and stays a little larger where it was held.
+    SetMotion(*barController, "PointerStop",
+              {{engine::AnimatedProperty::Scale, Keys({{0, 1}, {0.08f, 1.5f}, {0.2f, 1.25f}}), "Pointer"}});
+    screen.decorPointerAnimator = ui::AddAnimator(bar->gameObject(), barController);
     screen.decorPositionBarRectTransform = bar;
     // The great zone is twice the perfect one; both are measured from the bar's centre.
     RectTransform* great = Placed("GreatZone", T(bar), {0.5f, 0.5f}, {0, 0}, {BAR_WIDTH / 3, 70});
@@ -224,7 +226,11 @@ StageProgressionUI* BuildOrderCards(Transform* hud, const std::vector<Color>& ti
     auto* cards = strip->gameObject().AddComponent<StageProgressionUI>();
     cards->animator = ui::AddAnimator(strip->gameObject(), MakeController("StageProgression", {{"Show", 0.3f}, {"Hide", 0.3f}}));
     RectTransform* group = ui::MakeStretched("Cards", T(strip));
-    cards->contentGroupAnimator = ui::AddAnimator(group->gameObject(), MakeController("Cards", {{"MoveDown", 0.3f}}));
+    auto cardsController = MakeController("Cards", {{"MoveDown", 0.3f}});
+    // The cards make room below the money counter when it first shows.
+    SetMotion(*cardsController, "MoveDown",
+              {{engine::AnimatedProperty::AnchoredPositionY, engine::AnimationCurve::EaseInOut(0, 0, 0.3f, -60), "", true}});
+    cards->contentGroupAnimator = ui::AddAnimator(group->gameObject(), cardsController);
     cards->content = group;
     cards->tintColors = tints;
     SceneObject* card = engine::Templates::Instantiate(ORDER_CARD_TEMPLATE, T(strip));
@@ -281,7 +287,12 @@ void BuildOrderCard(SceneObject& root) {
     rect->sizeDelta = {260, 320};
     auto* card = root.AddComponent<StageUIElement>();
     card->rectTransform = rect;
-    card->animator = ui::AddAnimator(root, MakeController(ORDER_CARD_TEMPLATE, {{"FlyAway", 0.5f}}));
+    auto cardController = MakeController(ORDER_CARD_TEMPLATE, {{"FlyAway", 0.5f}});
+    // A served card flies off to the left edge and shrinks away.
+    SetMotion(*cardController, "FlyAway",
+              {{engine::AnimatedProperty::AnchoredPositionX, Keys({{0, 0}, {0.15f, 30}, {0.5f, -420}}), "", true},
+               {engine::AnimatedProperty::Scale, Keys({{0, 1}, {0.5f, 0}}), "", true}});
+    card->animator = ui::AddAnimator(root, cardController);
     RectTransform* content = ui::MakeStretched("Content", &root.transform());
     card->content = &content->gameObject();
     RectTransform* normal = ui::MakeStretched("NormalBackground", T(content));
@@ -317,7 +328,11 @@ void BuildUiGlass(SceneObject& root, const std::string& name) {
     auto* rect = root.AddComponent<RectTransform>();
     rect->sizeDelta = {160, 220};
     auto* glass = root.AddComponent<UIGlass>();
-    glass->animator = ui::AddAnimator(root, MakeController(name, {{"Drop", 0.4f}}));
+    auto glassController = MakeController(name, {{"Drop", 0.4f}});
+    // The glass drops into its card from above and bounces once.
+    SetMotion(*glassController, "Drop",
+              {{engine::AnimatedProperty::AnchoredPositionY, Keys({{0, 260}, {0.28f, 0}, {0.34f, 18}, {0.4f, 0}}), "", true}});
+    glass->animator = ui::AddAnimator(root, glassController);
     SceneObject* band = engine::Templates::Instantiate(GLASS_BAND_TEMPLATE, &root.transform());
     band->name = GLASS_BAND_TEMPLATE;
     glass->liquidImageTemplate = band->GetComponent<engine::Image>();
@@ -336,7 +351,12 @@ void BuildGlassMarker(SceneObject& root) {
     rect->sizeDelta = {64, 64};
     auto* marker = root.AddComponent<GlassMarkerUIElement>();
     marker->rectTransform = rect;
-    marker->animator = ui::AddAnimator(root, MakeController(GLASS_MARKER_TEMPLATE, {{"Complete", 0.4f}}));
+    auto markerController = MakeController(GLASS_MARKER_TEMPLATE, {{"Complete", 0.4f}});
+    // The completed icon shows and pops in over the marker.
+    SetMotion(*markerController, "Complete",
+              {{engine::AnimatedProperty::Active, Keys({{0, 1}, {0.4f, 1}}), "Completed"},
+               {engine::AnimatedProperty::Scale, Keys({{0, 0}, {0.28f, 1.3f}, {0.4f, 1}}), "Completed", true}});
+    marker->animator = ui::AddAnimator(root, markerController);
     marker->markerIcon = Picture(*ui::MakeStretched("Icon", &root.transform()), "");
     marker->markerOutlineIcon = Picture(*ui::MakeStretched("Outline", &root.transform()), "");
     marker->completedIcon = Picture(*ui::MakeStretched("Completed", &root.transform()), "ui_marker_complete");

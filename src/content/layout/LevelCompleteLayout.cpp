@@ -132,7 +132,7 @@ LevelUnlockProgression* MakeStrip(engine::Transform* parent) {
     RectTransform* reward = Centered("Reward", Of(root), {160, 160}, {440, 0});
     RectTransform* rays = ui::MakeStretched("Rays", Of(reward));
     ui::AddImage(*rays, "progression_rays", Color::white())->raycastTarget = false;
-    strip->rewardRaysAnimator = ui::AddAnimator(rays->gameObject(), MakeController("RewardRays", {{"Appear", 0.6f}}));
+    strip->rewardRaysAnimator = ui::AddAnimator(rays->gameObject(), RaysController(0.6f));
     RectTransform* icon = ui::MakeStretched("Icon", Of(reward));
     strip->rewardIcon = ui::AddImage(*icon, "", Color::white());
     strip->moneyText = Label("Money", Of(reward), {200, 60}, {0, -110}, "", 44);
@@ -246,7 +246,12 @@ void RegisterLevelCompleteTemplates() {
         badge->wheelPlus = ui::AddImage(*plus, "icon_wheel_plus", Color::white());
         RectTransform* check = ui::MakeStretched("Check", &root.transform());
         badge->check = ui::AddImage(*check, "progression_check", Color::white());
-        badge->animator = ui::AddAnimator(root, MakeController("ProgressionOnGlass", {{"Unlock Wheel", 0.8f}}));
+        auto badgeController = MakeController("ProgressionOnGlass", {{"Unlock Wheel", 0.8f}});
+        // The badge swells and wobbles as the wheel unlocks.
+        SetMotion(*badgeController, "Unlock Wheel",
+                  {{engine::AnimatedProperty::Scale, Keys({{0, 1}, {0.3f, 1.4f}, {0.8f, 1}}), "", true},
+                   {engine::AnimatedProperty::RotationZ, Keys({{0, 0}, {0.2f, 15}, {0.4f, -15}, {0.6f, 8}, {0.8f, 0}}), "", true}});
+        badge->animator = ui::AddAnimator(root, badgeController);
     });
 }
 

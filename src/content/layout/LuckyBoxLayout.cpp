@@ -23,7 +23,11 @@ void BuildChest(engine::SceneObject& root) {
     chest->backgroundSprite = "lucky_box_background";
     chest->backgroundColor = Color{0.98f, 0.85f, 0.55f, 1};
     chest->uiShadowColor = Color{0.55f, 0.3f, 0.1f, 1};
-    chest->animator = ui::AddAnimator(root, MakeController("LuckyChest", {{"Open", 0.4f}, {"Jump", 0.3f}}));
+    auto chestController = MakeController("LuckyChest", {{"Open", 0.4f}, {"Jump", 0.3f}});
+    // An opened chest bursts larger and settles while its face shows the prize.
+    SetMotion(*chestController, "Open",
+              {{engine::AnimatedProperty::Scale, Keys({{0, 1}, {0.15f, 0.85f}, {0.3f, 1.25f}, {0.4f, 1}}), "", true}});
+    chest->animator = ui::AddAnimator(root, chestController);
 
     engine::RectTransform* faceRect = Centered("Face", &root.transform(), {240, 240}, {0, 0});
     auto* face = faceRect->gameObject().AddComponent<UIChestBoxContent>();

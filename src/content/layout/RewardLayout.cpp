@@ -21,7 +21,7 @@ void BuildRewardContent(RewardScreen& screen) {
 
     engine::RectTransform* rays = Centered("RewardRays", page, {1100, 1100}, {0, 120});
     ui::AddImage(*rays, "reward_rays", Color{1, 0.95f, 0.6f, 0.8f})->raycastTarget = false;
-    screen.rewardRaysAnimator = ui::AddAnimator(rays->gameObject(), MakeController("RewardRays", {{"Appear", 0.677f}}));
+    screen.rewardRaysAnimator = ui::AddAnimator(rays->gameObject(), RaysController(0.677f));
 
     engine::RectTransform* glow = Centered("Glow", page, {900, 900}, {0, 120});
     ui::AddImage(*glow, "reward_glow", Color{1, 1, 0.8f, 0.7f})->raycastTarget = false;

@@ -152,6 +152,13 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     auto* hudUi = hud->gameObject().AddComponent<HudUI>();
     BuildHud(*hudUi, cardTints);
 
+    // The hint belongs to the play area: a dialog opened over the menu covers it.
+    engine::RectTransform* hint = ui::MakeRect("InGameTutorial", parent, {0.5f, 0.22f}, {0.5f, 0.22f}, {800, 120});
+    engine::Text* hintText = ui::AddText(*hint, "", 72);
+    engine::Animator* hintAnimator = ui::AddAnimator(hint->gameObject(), MakeController("Hint", {{"Hide", 0.25f}}));
+    hint->gameObject().SetActive(false);
+
+
     BuildMainMenu(*AddPage<MainMenu>("MainMenu", parent));
     BuildInPlayScreen(*AddPage<InGameScreen>("InGameScreen", parent));
     BuildBarUpgradeScreenLayout(*AddPage<BarUpgradeScreen>("BarUpgradeScreen", parent));
@@ -167,11 +174,6 @@ GameUI* BuildGameUi(const std::vector<engine::Color>& cardTints) {
     BuildExitGameScreen(*AddPage<ExitGameScreen>("ExitGameScreen", parent));
     BuildRateUsScreen(*AddPage<RateUsScreen>("RateUsScreen", parent));
     AddPage<ShopScreen>("ShopScreen", parent);
-
-    engine::RectTransform* hint = ui::MakeRect("InGameTutorial", parent, {0.5f, 0.3f}, {0.5f, 0.3f}, {800, 120});
-    engine::Text* hintText = ui::AddText(*hint, "", 72);
-    engine::Animator* hintAnimator = ui::AddAnimator(hint->gameObject(), MakeController("Hint", {{"Hide", 0.25f}}));
-    hint->gameObject().SetActive(false);
 
     CurrencyUI* currency = AddCurrency(parent);
     ShutterUI* shutter = AddShutter(parent);

@@ -137,7 +137,7 @@ void BuildBarUpgradeScreenLayout(BarUpgradeScreen& screen) {
     }
 
     RectTransform* day = ui::MakeRect("Day", page, {0.5f, 1}, {0.5f, 1}, {500, 90});
-    day->SetAnchoredPosition({0, -210});
+    day->SetAnchoredPosition({0, -320});  // below the HUD's level label
     screen.dayText = ui::AddText(*day, "DAY 1", 64);
     screen.dayText->alignment = engine::TextAnchor::MiddleCenter;
 

@@ -57,10 +57,11 @@ void BuildLuckyWheelContent(RewardLuckyWheelScreen& screen) {
     const engine::Ref<RewardLuckyWheelScreen> ref(&screen);
     const auto openClose = {std::pair<const char*, float>{"Open", BUTTON_TIME}, {"Close", BUTTON_TIME}};
 
-    RectTransform* header = Centered("NormalHeader", page, {900, 160}, {0, 760});
+    // Above the level-complete page's level label, which stays under the wheel.
+    RectTransform* header = Centered("NormalHeader", page, {900, 160}, {0, 860});
     ui::AddText(*header, "LUCKY WHEEL", 110)->color = HEADER_COLOR;
     screen.normalHeader = &header->gameObject();
-    RectTransform* megaHeader = Centered("MegaHeader", page, {900, 160}, {0, 760});
+    RectTransform* megaHeader = Centered("MegaHeader", page, {900, 160}, {0, 860});
     ui::AddText(*megaHeader, "MEGA WHEEL", 120)->color = MEGA_HEADER_COLOR;
     screen.megaHeader = &megaHeader->gameObject();
     megaHeader->gameObject().SetActive(false);

@@ -17,7 +17,7 @@ void BuildRewardContent(RewardScreen& screen) {
     engine::Transform* page = &screen.gameObject().transform();
     engine::Ref<RewardScreen> self = &screen;
 
-    screen.headerText = Label("Header", page, "LEVEL 0", 90, {900, 140}, {0, 760});
+    screen.headerText = Label("Header", page, "LEVEL 0", 90, {900, 140}, {0, 610});  // below the HUD's level label
 
     engine::RectTransform* rays = Centered("RewardRays", page, {1100, 1100}, {0, 120});
     ui::AddImage(*rays, "reward_rays", Color{1, 0.95f, 0.6f, 0.8f})->raycastTarget = false;

@@ -419,7 +419,11 @@ void BuildHud(HudUI& hud, const std::vector<Color>& cardTints) {
     RectTransform* pain = Placed("PainText", parent, {0.5f, 0.5f}, {0, 520}, {900, 140});
     hud.painText = ui::AddText(*pain, "", 96);
     hud.painText->color = PAIN_RED;
-    hud.painTextAnimator = ui::AddAnimator(pain->gameObject(), MakeController("PainText", {{"Pop", 0.8f}}));
+    auto painController = MakeController("PainText", {{"Pop", 0.8f}});
+    // The cry pops up, holds a moment and is gone: it does not stay over the page that follows.
+    SetMotion(*painController, "Pop",
+              {{engine::AnimatedProperty::Scale, Keys({{0, 0}, {0.15f, 1.3f}, {0.25f, 1}, {0.6f, 1}, {0.8f, 0}}), "", true}});
+    hud.painTextAnimator = ui::AddAnimator(pain->gameObject(), painController);
 
     RectTransform* up = Placed("ThumbsUp", parent, {0.5f, 0.5f}, {-200, 300}, {180, 180});
     Picture(*up, "ui_thumbs_up");

@@ -67,12 +67,13 @@ CustomerLuckyBox* BuildLuckyBoxContent(engine::Transform& page) {
     box->luckyBoxBackgroundImage = ui::AddImage(*content, "", Color::white());
     box->luckyBoxBackgroundImage->raycastTarget = false;
 
-    engine::RectTransform* best = Centered("BestPrize", root, {320, 320}, {0, 420});
+    // Below the customer's speech bubble ("Pick your gift!").
+    engine::RectTransform* best = Centered("BestPrize", root, {320, 320}, {0, 290});
     box->luckyBoxBestItemBackgroundImage = ui::AddImage(*best, "prize_bg", Color::white());
     box->luckyBoxBestItemImage = ui::AddImage(*Centered("BestItem", &best->gameObject().transform(), {260, 260}, {0, 0}),
                                               "", Color::white());
     box->luckyBoxBestMoneyText = Label("BestMoney", &best->gameObject().transform(), "", 56, {300, 80}, {0, -130});
-    Label("BestLabel", root, "BEST PRIZE", 48, {500, 70}, {0, 620});
+    Label("BestLabel", root, "BEST PRIZE", 48, {500, 70}, {0, 480});
 
     for (int i = 0; i < 3; ++i) {
         engine::RectTransform* point = Centered("ChestPoint" + std::to_string(i), root, {260, 260},

@@ -196,7 +196,8 @@ void BuildMarkAndHeader(InGameScreen& screen) {
     screen.badColors = {BAD_SHADOW, BAD_OUTLINE};
     mark->gameObject().SetActive(false);
 
-    RectTransform* header = Placed("CompleteHeader", &screen.transform(), {0.5f, 1}, {0, -420}, {960, 160});
+    // Right of the order cards, which stay on the left edge while the stage's name shows.
+    RectTransform* header = Placed("CompleteHeader", &screen.transform(), {0.5f, 1}, {150, -420}, {780, 160});
     screen.completeHeaderText = ui::AddText(*header, "", 90);
     screen.completeHeaderAnimator = ui::AddAnimator(header->gameObject(), MakeController("CompleteHeader", {{"Open", 0.4f}, {"Close", 0.3f}}));
     header->gameObject().SetActive(false);

@@ -417,7 +417,8 @@ void BuildHud(HudUI& hud, const std::vector<Color>& cardTints) {
     levelUi->animator = ui::AddAnimator(level->gameObject(), MakeController("LevelUI", {{"Show", 0.3f}, {"Hide", 0.5f}}));
     hud.levelUI = levelUi;
 
-    RectTransform* pain = Placed("PainText", parent, {0.5f, 0.5f}, {0, 520}, {900, 140});
+    // Above the game-over panel, which opens while the cry still shows.
+    RectTransform* pain = Placed("PainText", parent, {0.5f, 0.5f}, {0, 620}, {900, 140});
     hud.painText = ui::AddText(*pain, "", 96);
     hud.painText->color = PAIN_RED;
     auto painController = MakeController("PainText", {{"Pop", 0.8f}});

@@ -93,6 +93,7 @@ void UpgradeUIElement::RefreshPositions() {
 bool UpgradeUIElement::RefreshButton() {
     Upgradable* fixture = representingUpgradable.Get();
     BarController* bar = Bar();
+    Show(collectObject, false);
     if (!fixture || !bar) return false;
     const int price = fixture->GetUpgradePrice();
     if (upgradeCost) upgradeCost->text = Quorvel::Math::Math::GetNumberWithSuffix(static_cast<double>(price), 1, false);
@@ -147,6 +148,7 @@ bool UpgradeUIElement::RefreshButton() {
     const bool ready = CollectReady();
     Show(textProgress, false);
     Show(barProgress, fixture->level > 0 && !ready);
+    Show(collectObject, ready);
     if (ready) return true;
     StopTimerLoopCoroutine();
     if (GameLogic* logic = The::gameLogic.Get()) generateLoop = logic->StartCoroutine(IncomeLoop());

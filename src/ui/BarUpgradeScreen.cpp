@@ -254,11 +254,13 @@ void BarUpgradeScreen::Upgrade(bool forAd, Upgradable* fixture) {
     if (!fixture && bar) fixture = bar->selectedUpgardable.Get();
     if (!fixture) return;
     // The first upgrade ever lets the fixtures be selected; set whenever it is still missing, so a
-    // remote day rhythm that skips overall level 1 cannot lock the bar. At overall level 0 the
-    // tutorial customers are already walking in, so only the flag is set there.
-    if (!Var::gameSaveData.barFirstUpgradeMade || OverallLevel() == 1) {
+    // remote day rhythm that skips overall level 1 cannot lock the bar. The customers walk in
+    // where the tutorial kept them hidden until now; at overall level 0 they are already walking
+    // in, and outside the tutorial they were never hidden.
+    const bool first = !Var::gameSaveData.barFirstUpgradeMade;
+    if (first || OverallLevel() == 1) {
         Var::gameSaveData.barFirstUpgradeMade = true;
-        if (OverallLevel() > 0) WalkInBarCustomers(true);
+        if (OverallLevel() == 1 || (first && Var::gameSaveData.barTutorial && OverallLevel() > 1)) WalkInBarCustomers(true);
     }
     if (Var::gameSaveData.barTutorial) DisableExitCoroutine(EXIT_LOCK);
     if (forAd) {

@@ -243,7 +243,9 @@ void UpgradeUIElement::Deselect() {
 }
 
 void UpgradeUIElement::SelectUpgradable(bool playSound) {
-    if (!Var::gameSaveData.barFirstUpgradeMade || !representingUpgradable) return;
+    // Before the first upgrade only the tutorial's prompt can buy; a save whose tutorial ended
+    // without one (an older version let the forced upgrade be left) is not locked out for good.
+    if ((!Var::gameSaveData.barFirstUpgradeMade && Var::gameSaveData.barTutorial) || !representingUpgradable) return;
     Click();
     representingUpgradable->Select();
     if (!playSound) return;

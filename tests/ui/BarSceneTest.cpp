@@ -295,6 +295,23 @@ TEST_F(BarSceneTest, TheFirstUpgradeAtLevelZeroLetsTheTutorialCustomersWalkOn) {
     EXPECT_GT((walker.transform().position() - start).magnitude(), (walked - start).magnitude() - 0.01f);
 }
 
+TEST_F(BarSceneTest, ABarWhoseTutorialEndedWithoutTheFirstUpgradeCanStillBeUpgraded) {
+    // As an older version could leave it: the tutorial over, the counter never bought.
+    StartInTheBar(R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 3}, "barTutorial": false,
+                      "barFirstUpgradeMade": false, "currency": [{"currencyType": 0, "amount": 500}],
+                      "lastUpgradeAdWatched": )" + std::to_string(T0) + "}");
+    Tick(10);
+    const engine::Vector3 standing = Bar().barSceneCustomers.front()->transform().position();
+    // Picked by the screen's own choice on opening, or by a tap.
+    if (Bar().selectedUpgardable.Get() != &Fixture("BarCounter")) Widget("BarCounter").SelectUpgradable(false);
+    ASSERT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    Tap(*Widget("BarCounter").upgradeButton);
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
+    // The customers were standing in the bar all along: they stay where they are.
+    EXPECT_EQ(Bar().barSceneCustomers.front()->transform().position(), standing);
+}
+
 TEST_F(BarSceneTest, OnlyAFixtureWithIncomeWaitingShowsTheCollectCoin) {
     const std::string hourAgo = std::to_string(T0 - 3600 * SECOND);
     StartInTheBar(NormalSave(0, R"({"m_keys": ["BarCounter", "BarRoof", "Table1"], "m_values": [{"level": 1,

@@ -21,12 +21,14 @@
 #include "gameplay/GameLogic.h"
 #include "gameplay/JuiceGlass.h"
 #include "gameplay/CocktailEffect.h"
+#include "gameplay/Customer.h"
 #include "gameplay/World.h"
 #include "data/ResourceManager.h"
 #include "data/Vegetable.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/BarController.h"
 #include "platform/Json.h"
+#include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -164,29 +166,16 @@ const SelectUIElement* ChoiceOf(const engine::Selectable& control) {
     return nullptr;
 }
 
-// Whether a choice gives the customer what the order card asks for: a blendable of the order
-// (not a rotten one), the order's glass, effect or decoration.
-bool WantedByTheOrder(const SelectUIElement& choice) {
-    World* world = The::world.Get();
-    const GameStage* stage = world ? world->stage.get() : nullptr;
-    if (!stage) return false;
-    if (auto* b = dynamic_cast<const BlendableSelectUIElement*>(&choice)) {
-        if (!b->blendable || b->blendable->isInstanceRotten) return false;
-        for (const StageTask& task : stage->tasks)
-            if (task.vegetable && task.vegetable->name == b->blendable->name) return true;
-        return false;
-    }
-    if (auto* g = dynamic_cast<const GlassSelectUIElement*>(&choice))
-        return g->glass && stage->glass && g->glass->name == stage->glass->name;
-    if (auto* e = dynamic_cast<const EffectSelectUIElement*>(&choice))
-        return e->effect && stage->effect && e->effect->name == stage->effect->name;
-    if (auto* d = dynamic_cast<const DecorationSelectUIElement*>(&choice)) {
-        const ResourceManager* resources = The::resources.Get();
-        const auto decor = resources ? resources->GetStageDecor(false) : std::nullopt;
-        return decor && decor->name == d->decorationName;
-    }
-    return false;
+// The catalogue's picks for the visit seed the shared generator; the player only reads them, so
+// the game's own draws go on as if it had not looked.
+template <class Pick>
+auto WithoutTouchingTheGenerator(Pick pick) {
+    const engine::Random::State saved = engine::Random::GetState();
+    auto answer = pick();
+    engine::Random::SetState(saved);
+    return answer;
 }
+
 
 // Whether the timing bar's pointer stands inside its perfect zone, with a little room for the
 // frames between the press and the click.
@@ -202,6 +191,35 @@ bool PointerInPerfectZone() {
 }
 
 }  // namespace
+
+// Glasses and effects are known by their unlockable names (their `name` fields are not set).
+bool WantedByTheOrder(const SelectUIElement& choice, const GameLogic& logic) {
+    World* world = The::world.Get();
+    const ResourceManager* resources = The::resources.Get();
+    if (!world || !resources) return false;
+    if (auto* b = dynamic_cast<const BlendableSelectUIElement*>(&choice)) {
+        const std::vector<std::shared_ptr<Vegetable>> order = world->GetVegetablesForStageIdx(GameLogic::stageIndex);
+        const std::size_t position = logic.completedBlendables.size();
+        if (!b->blendable || position >= order.size() || !order[position]) return false;
+        const Customer* customer = world->customer.Get();
+        const bool frank = customer && customer->customerType == CustomerType::Frank;
+        return b->blendable->name == order[position]->name &&
+               b->blendable->isInstanceRotten == (frank && order[position]->HasRottenSkin());
+    }
+    if (auto* g = dynamic_cast<const GlassSelectUIElement*>(&choice)) {
+        const JuiceGlass* wanted = WithoutTouchingTheGenerator([&] { return resources->GetStageGlass(true, false); });
+        return g->glass && wanted && g->glass->GetNameOfUnlockable() == wanted->GetNameOfUnlockable();
+    }
+    if (auto* e = dynamic_cast<const EffectSelectUIElement*>(&choice)) {
+        const CocktailEffect* wanted = resources->GetStageCocktailEffect(nullptr);
+        return e->effect && wanted && e->effect->GetNameOfUnlockable() == wanted->GetNameOfUnlockable();
+    }
+    if (auto* d = dynamic_cast<const DecorationSelectUIElement*>(&choice)) {
+        const auto decor = WithoutTouchingTheGenerator([&] { return resources->GetStageDecor(false); });
+        return decor && decor->name == d->decorationName;
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------- generator
 
@@ -247,8 +265,12 @@ std::string AutoPlayer::FormatMoney(double amount) {
 }
 
 std::string AutoPlayer::Summary() const {
-    return ", visits " + std::to_string(visits_) + ", completed " + std::to_string(completed_) + ", failed " +
-           std::to_string(failed_) + ", money " + FormatMoney(money_);
+    std::string summary = ", visits " + std::to_string(visits_) + ", completed " + std::to_string(completed_) +
+                          ", failed " + std::to_string(failed_) + ", money " + FormatMoney(money_) + ", grades";
+    for (std::size_t i = 0; i < grades_.size(); ++i)
+        summary += std::string(" ") + GradeWord(static_cast<LevelRating::StageProgress>(i)) + " " +
+                   std::to_string(grades_[i]);
+    return summary;
 }
 
 double AutoPlayer::SavedMoney() const {
@@ -361,6 +383,7 @@ void AutoPlayer::ObserveVisit(GameLogic& logic) {
             visit_.rated = true;
             visit_.stars = screen.levelResult->starsCount;
             visit_.grade = GradeWord(screen.stageProgress);
+            visit_.gradeIndex = static_cast<int>(screen.stageProgress);
         }
     }
 }
@@ -369,8 +392,13 @@ void AutoPlayer::EndVisit() {
     ++visits_;
     money_ = SavedMoney();
     const bool served = visit_.rated && !visit_.gameOver;
-    if (served) ++completed_;
-    else ++failed_;
+    if (served) {
+        ++completed_;
+        if (visit_.gradeIndex >= 0 && visit_.gradeIndex < static_cast<int>(grades_.size()))
+            ++grades_[static_cast<std::size_t>(visit_.gradeIndex)];
+    } else {
+        ++failed_;
+    }
     out_ << "visit " << visits_ << ": level " << visit_.level << ", grade " << (served ? visit_.grade : "failed")
          << ", stars " << (served ? visit_.stars : 0) << ", money " << FormatMoney(money_) << ", spent "
          << FormatMoney(visit_.spent) << std::endl;
@@ -448,7 +476,6 @@ void AutoPlayer::PressButton(const Pressable& button) {
 
 const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameLogic& logic) {
     const double money = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
-    const bool sloppy = random_.Value() < 0.15;
     // Where the game stands; when it moves on, the presses so far did something.
     std::string key = lastSignature_ + "|" + std::to_string(logic.blendedCount) + (logic.glassSelected ? "g" : "") +
                       (logic.effectSelected ? "e" : "") + (logic.decorationSelected ? "d" : "") + "|" +
@@ -456,7 +483,10 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
     if (key != sceneKey_) {
         sceneKey_ = std::move(key);
         fruitlessPresses_.clear();
+        // Careless or not once per choice, however many looks the choice takes.
+        sloppy_ = random_.Value() < 0.15;
     }
+    const bool sloppy = sloppy_;
     std::vector<const Pressable*> best;
     int bestPriority = -1;
     for (const Pressable& b : buttons) {
@@ -472,9 +502,12 @@ const Pressable* AutoPlayer::Choose(const std::vector<Pressable>& buttons, GameL
         if (b.name == "BackButton" && (b.screen == "CustomizeScreen" || b.screen == "InventoryScreen") &&
             random_.Value() < 0.5)
             priority = 3;
-        // Mostly what the order card asks for, now and then anything on offer.
-        if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && WantedByTheOrder(*choice) && !sloppy)
-            ++priority;
+        // Mostly what the order card asks for, now and then anything on offer; what the order does
+        // not ask for is not worth paying for while a free choice is on offer.
+        if (const SelectUIElement* choice = ChoiceOf(*b.control); choice && !sloppy) {
+            if (WantedByTheOrder(*choice, logic)) ++priority;
+            else if (b.price > 0) --priority;
+        }
         // A button pressed again and again with nothing to show for it (an advert that is not
         // ready, say) gives way to the others, as a person would try the way out.
         if (const auto it = fruitlessPresses_.find(b.name); it != fruitlessPresses_.end() && it->second >= 3)

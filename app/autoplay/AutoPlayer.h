@@ -5,6 +5,7 @@
 // and queues presses, moves and releases on the engine's input. It never calls the game to make
 // anything happen; its own generator, seeded from --seed, makes its choices.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/Object.h"
 
 class GameLogic;
+class SelectUIElement;
 
 namespace engine {
 class Selectable;
@@ -56,6 +58,11 @@ struct Pressable {
     int price = -1;                            ///< the price it shows; -1 when none
 };
 
+/// Whether a choice on offer is what the order card asks for now: the blendable at the position
+/// being blended (rotten only where Frank's order shows it rotten), the order's glass, cocktail
+/// effect or decoration. Reads the game without changing it (exposed for tests).
+bool WantedByTheOrder(const SelectUIElement& choice, const GameLogic& logic);
+
 /// Plays visits through the engine's input; the runner calls AfterFrame once per frame.
 class AutoPlayer {
 public:
@@ -80,7 +87,10 @@ public:
     int failed() const { return failed_; }
     /// The saved money balance after the last visit (or at the start).
     double money() const { return money_; }
-    /// The end-line addition: ", visits V, completed C, failed F, money M".
+    /// Served visits that got each grade, Yuck to Perfect.
+    const std::array<int, 5>& grades() const { return grades_; }
+    /// The end-line addition: ", visits V, completed C, failed F, money M, grades Yuck Y Bad B Good G
+    /// Great R Perfect P".
     std::string Summary() const;
 
     /// Game time without a new state, screen, blended blendable or visit after which the run counts
@@ -99,6 +109,7 @@ private:
         bool gameOver = false;
         bool rated = false;
         std::string grade;
+        int gradeIndex = 0;  // the grade as its place in Yuck .. Perfect
         int stars = 0;
         double spent = 0;
         int advertSpins = 0;  // mega-wheel spins asked for this visit
@@ -129,6 +140,7 @@ private:
     int visits_ = 0;
     int completed_ = 0;
     int failed_ = 0;
+    std::array<int, 5> grades_{};
     double money_ = 0;
 
     // Stuck watch: what was seen last, and for how long nothing changed.
@@ -138,6 +150,7 @@ private:
     // Presses that changed nothing yet: the player tries other buttons after a few of them.
     std::string sceneKey_;
     std::map<std::string, int> fruitlessPresses_;
+    bool sloppy_ = false;  // this choice is made without regard to the order
 
     // Pacing and the blend in hand.
     float waitTime_ = 0;

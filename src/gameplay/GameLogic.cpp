@@ -235,7 +235,8 @@ void GameLogic::GameOver() {
 }
 
 void GameLogic::RestartScene(float delay) {
-    engine::Debug::LogError("Restarting scene!");
+    // Every visit ends in a reload: worth a line in the log, not an error.
+    engine::Debug::Log("Restarting scene!");
     restartRoutine_.Run(RestartSceneSequence(delay));
 }
 

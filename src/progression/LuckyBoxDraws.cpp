@@ -18,11 +18,11 @@ using PickType = ChestPrizePick::ChestPrizeType;
 // The amount of the built-in small row, for a small table that has nothing drawable.
 constexpr int FALLBACK_SMALL_AMOUNT = 150;
 
-// Locked items of a list that a chest may hold: progression-only skins stay with the cycle.
+// The present items of a list of locked ones.
 template <class View>
 void AddBoxable(const View& view, std::vector<IUnlockable*>& out) {
     for (const auto& item : view)
-        if (item && !item->IsProgressionUnlockOnly()) out.push_back(item.Get());
+        if (item) out.push_back(item.Get());
 }
 
 std::vector<IUnlockable*> LockedOfType(const ResourceManager& catalogue, Type type) {

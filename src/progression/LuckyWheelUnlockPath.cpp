@@ -44,9 +44,9 @@ std::string LuckyWheelUnlockPath::GenerateJSON() {
     CacheData();
     JsonLuckyWheelUnlockPath record;
     for (const auto& sequence : GetMainWheelUnlockables()) {
-        JsonLuckyWheelSpinSequence& written = record.mainUnlockables.emplace_back();
+        JsonLuckyWheelSpinSequence& written = record.mainUnlockables->emplace_back();
         for (const IUnlockable* unlockable : sequence)
-            if (unlockable->GetTypeOfUnlockable() != UnlockableType::None) written.items.push_back(RecordOf(*unlockable));
+            if (unlockable->GetTypeOfUnlockable() != UnlockableType::None) written.items->push_back(RecordOf(*unlockable));
     }
     return engine::ToJson(record).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }

@@ -49,10 +49,11 @@ std::shared_ptr<LuckyWheelUnlockPath> LuckyWheelUnlockPathFromJson(const std::st
         engine::FromJson(engine::Parse(json), record);
 
         auto path = std::make_shared<LuckyWheelUnlockPath>();
-        for (const JsonLuckyWheelSpinSequence& sequence : record.mainUnlockables) {
-            if (sequence.items.empty()) continue;
+        if (!record.mainUnlockables) return path;
+        for (const JsonLuckyWheelSpinSequence& sequence : *record.mainUnlockables) {
+            if (!sequence.items || sequence.items->empty()) continue;
             LuckyWheelUnlockPath::ObjectList& prizes = path->mainWheelUnlockables.emplace_back();
-            for (const JsonUnlockPathItem& item : sequence.items) {
+            for (const JsonUnlockPathItem& item : *sequence.items) {
                 UnlockableType type;
                 if (!ReadItem(item, type)) continue;
                 IUnlockable* found = nullptr;

@@ -23,9 +23,9 @@ struct JsonUnlockPathItem {
     }
 };
 
-/// One spin sequence of the lucky-wheel path.
+/// One spin sequence of the lucky-wheel path; null items ("missing") yield no sequence.
 struct JsonLuckyWheelSpinSequence {
-    std::vector<JsonUnlockPathItem> items;
+    std::optional<std::vector<JsonUnlockPathItem>> items = std::vector<JsonUnlockPathItem>{};
 
     JsonLuckyWheelSpinSequence() = default;
     explicit JsonLuckyWheelSpinSequence(std::vector<JsonUnlockPathItem> items) : items(std::move(items)) {}
@@ -36,9 +36,10 @@ struct JsonLuckyWheelSpinSequence {
     }
 };
 
-/// The lucky-wheel path: {"mainUnlockables": [{"items": [...]}, ...]}.
+/// The lucky-wheel path: {"mainUnlockables": [{"items": [...]}, ...]}; null sequences
+/// ("missing") give a path without sequences.
 struct JsonLuckyWheelUnlockPath {
-    std::vector<JsonLuckyWheelSpinSequence> mainUnlockables;
+    std::optional<std::vector<JsonLuckyWheelSpinSequence>> mainUnlockables = std::vector<JsonLuckyWheelSpinSequence>{};
 
     JsonLuckyWheelUnlockPath() = default;
     explicit JsonLuckyWheelUnlockPath(std::vector<JsonLuckyWheelSpinSequence> mainUnlockables)

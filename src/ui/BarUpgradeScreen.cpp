@@ -92,8 +92,8 @@ void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
             tutorialCustomerComingIn = true;
             WalkInBarCustomers(false);
         }
-        Upgradable* counter = bar ? bar->barSlot.Get() : nullptr;
-        if (OverallLevel() >= 1 && day <= 1 && counter && counter->level <= 0) {
+        if (ForcedUpgradeWaiting()) {
+            Upgradable* counter = bar->barSlot.Get();
             Show(settingsButton, false);
             const int price = counter->GetUpgradePrice();
             // Topped up in memory only: the upgrade that follows saves the balance.
@@ -127,6 +127,14 @@ void BarUpgradeScreen::Open(bool useAnimation, bool setPreviousMenu) {
     for (auto& element : upgradeUiElements)
         if (element) element->IconAnimationStatus(true);
     AutoSelect();
+}
+
+bool BarUpgradeScreen::ForcedUpgradeWaiting() const {
+    const BarController* bar = Bar();
+    const World* world = The::world.Get();
+    const Upgradable* counter = bar ? bar->barSlot.Get() : nullptr;
+    return Var::gameSaveData.barTutorial && OverallLevel() >= 1 && world && world->day <= 1 && counter &&
+           counter->level <= 0;
 }
 
 void BarUpgradeScreen::SetupElements() {
@@ -246,10 +254,13 @@ void BarUpgradeScreen::Upgrade(bool forAd, Upgradable* fixture) {
     if (!fixture && bar) fixture = bar->selectedUpgardable.Get();
     if (!fixture) return;
     // The first upgrade ever lets the fixtures be selected; set whenever it is still missing, so a
-    // remote day rhythm that skips overall level 1 cannot lock the bar.
-    if (!Var::gameSaveData.barFirstUpgradeMade || OverallLevel() == 1) {
+    // remote day rhythm that skips overall level 1 cannot lock the bar. The customers walk in
+    // where the tutorial kept them hidden until now; at overall level 0 they are already walking
+    // in, and outside the tutorial they were never hidden.
+    const bool first = !Var::gameSaveData.barFirstUpgradeMade;
+    if (first || OverallLevel() == 1) {
         Var::gameSaveData.barFirstUpgradeMade = true;
-        WalkInBarCustomers(true);
+        if (OverallLevel() == 1 || (first && Var::gameSaveData.barTutorial && OverallLevel() > 1)) WalkInBarCustomers(true);
     }
     if (Var::gameSaveData.barTutorial) DisableExitCoroutine(EXIT_LOCK);
     if (forAd) {
@@ -268,7 +279,9 @@ void BarUpgradeScreen::Upgrade(bool forAd, Upgradable* fixture) {
 }
 
 void BarUpgradeScreen::Collect(int amount, engine::Transform* startTransform) {
-    if (BarController* bar = Bar())
+    // The forced first upgrade keeps the counter selected: it cannot be picked again before the
+    // first upgrade, so a deselected counter would leave nothing to buy.
+    if (BarController* bar = Bar(); bar && !ForcedUpgradeWaiting())
         if (Upgradable* selected = bar->selectedUpgardable.Get()) selected->Deselect(false);
     if (GameUI* ui = The::gameUI.Get(); ui && ui->currency)
         ui->currency->PlayCurrencyAnimation(Var::CurrencyType::Dollars, amount, startTransform, false, MAX_COINS, 0, true);
@@ -288,6 +301,8 @@ engine::Sequence BarUpgradeScreen::DisableExitSequence(float delay) {
     Show(settingsButton, false);
     Show(continueButton, false);
     co_yield engine::WaitForSeconds{delay};
+    // No way out of the bar before the forced first upgrade is bought.
+    if (ForcedUpgradeWaiting()) co_return;
     Show(continueButton, true);
     SetContinueButtonAnimationStatus(true);
     Show(settingsButton, true);

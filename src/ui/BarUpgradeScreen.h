@@ -58,6 +58,9 @@ public:
     void CollectForAdButton();
     void CollectButtonStatus(bool collectReady);
 
+    /// True while the tutorial makes the player buy the counter's first upgrade before leaving.
+    bool ForcedUpgradeWaiting() const;
+
 private:
     void SetupElements();
     void PlaceGlassHolder();

@@ -22,6 +22,7 @@ void CustomerLuckyBox::Show(const UIChestBox* chestTemplate, int levelStars) {
     for (const auto& chest : generatedLuckyBoxes)
         if (chest) engine::Destroy(&chest->gameObject());
     generatedLuckyBoxes.clear();
+    left_ = false;
     chestPrizesPicked = 0;
     timeUntilNextLuckyBox = 0;
 
@@ -89,10 +90,11 @@ engine::Sequence CustomerLuckyBox::Appearance() {
 }
 
 bool CustomerLuckyBox::AcceptsOpening() const {
-    return engine::Time::time() >= timeUntilNextLuckyBox && chestPrizesPicked < LuckyBoxOpenAmount();
+    return !left_ && engine::Time::time() >= timeUntilNextLuckyBox && chestPrizesPicked < LuckyBoxOpenAmount();
 }
 
 void CustomerLuckyBox::SetChestButtonsInteractable(bool interactable) {
+    if (left_) interactable = false;
     if (noThanksChestButton) noThanksChestButton->interactable = interactable;
     if (continueChestButton) continueChestButton->interactable = interactable;
 }
@@ -115,6 +117,13 @@ std::shared_ptr<IUnlockable> CustomerLuckyBox::PickLuckyBox() {
     }
     metascreen::Show(continueChestButton, chestPrizesPicked >= amount);
     return prize;
+}
+
+bool CustomerLuckyBox::Leave() {
+    if (left_) return false;
+    left_ = true;
+    SetChestButtonsInteractable(false);
+    return true;
 }
 
 void CustomerLuckyBox::EnableAidsOnLuckyBoxes() {

@@ -56,8 +56,11 @@ public:
     void CloseLuckyBox();
     /// True when a chest tap may open a chest now.
     bool AcceptsOpening() const;
-    /// Both chest buttons' interactable flag.
+    /// Both chest buttons' interactable flag (never back on once the box was left).
     void SetChestButtonsInteractable(bool interactable);
+    /// Leaves the box through one of its buttons: true the first time only. From then on no chest
+    /// opens from a tap and neither button can be pressed again.
+    bool Leave();
     /// The template the chests were made from.
     const UIChestBox* ChestTemplate() const { return chestTemplate_.Get(); }
 
@@ -69,4 +72,5 @@ private:
     engine::SequenceSlot appearSlot_{*this};
     std::optional<LuckyBoxDraw> draw_;
     engine::Ref<UIChestBox> chestTemplate_;
+    bool left_ = false;
 };

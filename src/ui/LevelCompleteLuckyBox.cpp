@@ -26,16 +26,19 @@ engine::Sequence LevelCompleteScreen::CustomerLuckyBoxSequence() {
     Customer* customer = ServedCustomer();
     if (!box || !customer || !customer->UIChestBox) co_return;
     engine::Ref<LevelCompleteScreen> self = this;
+    engine::Ref<CustomerLuckyBox> stage = box;
     box->displayPhrase = [self](const std::string& text) {
         if (self) self->DisplayCustomerPhrase(text);
     };
-    box->noThanks = [self] {
-        if (self) self->NoThanksButton();
+    // The box's buttons stay on screen while it closes: only the first press of either leaves it.
+    box->noThanks = [self, stage] {
+        if (self && stage && stage->Leave()) self->NoThanksButton();
     };
-    box->continueOn = [self] {
-        if (self) self->ContinueButton();
+    box->continueOn = [self, stage] {
+        if (self && stage && stage->Leave()) self->ContinueButton();
     };
     box->Show(customer->UIChestBox.Get(), levelResult ? levelResult->starsCount : 0);
+    EndPath();  // the box's own buttons are the ways on from here
 }
 
 void LevelCompleteScreen::CloseLuckyBox() {

@@ -215,7 +215,7 @@ void LevelCompleteScreen::ClaimButton() {
 }
 
 void LevelCompleteScreen::ClaimLevelReward() {
-    if (rewardClaimed_) return;
+    if (rewardClaimed_ || !StartPath()) return;
     rewardClaimed_ = true;
     Var::gameSaveData.SetUnlockingAsCollected();
     // Saved here as well: choosing the next skin saves only when it has a catalogue to choose from.

@@ -136,6 +136,7 @@ void LevelCompleteScreen::SetAnimationSpeed(float speed) {
 }
 
 void LevelCompleteScreen::ToggleButtons(bool interactable) {
+    if (interactable) EndPath();
     if (continueButton) continueButton->interactable = interactable;
     if (claimButton) claimButton->interactable = interactable;
     if (noThanksButton) noThanksButton->interactable = interactable;
@@ -221,7 +222,14 @@ engine::Sequence LevelCompleteScreen::HideRatingContentSequence() {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
+bool LevelCompleteScreen::StartPath() {
+    if (pathRunning_) return false;
+    pathRunning_ = true;
+    return true;
+}
+
 void LevelCompleteScreen::ContinueButton() {
+    if (!StartPath()) return;
     GameUI* ui = The::gameUI.Get();
     if (ui) ui->ClickFeedback(HapticTypes::Selection);
     ToggleButtons(false);
@@ -264,6 +272,7 @@ void LevelCompleteScreen::ContinueButton() {
 }
 
 void LevelCompleteScreen::NoThanksButton() {
+    if (!StartPath()) return;
     if (GameUI* ui = The::gameUI.Get()) ui->ClickFeedback(HapticTypes::Selection);
     ToggleButtons(false);
     const char* place = levelCompleteStage == LevelCompleteStage::CustomerLuckyBox ? "ad_interstitial_lucky_box_nothanks"

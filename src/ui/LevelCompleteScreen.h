@@ -146,6 +146,13 @@ public:
     void CloseLuckyBox();
 
 private:
+    /// True when a press may take a way out: false from the press that started one until the
+    /// next stage offers its own buttons, so a second press (a double tap, a button still showing
+    /// while its panel closes) starts no second path.
+    bool StartPath();
+    /// Offers the next stage's buttons: presses start paths again.
+    void EndPath() { pathRunning_ = false; }
+    bool pathRunning_ = false;
     Customer* ServedCustomer() const;
     bool IsSpoiled() const;
     engine::Sequence RatingSequence();

@@ -93,6 +93,7 @@ void UpgradeUIElement::RefreshPositions() {
 bool UpgradeUIElement::RefreshButton() {
     Upgradable* fixture = representingUpgradable.Get();
     BarController* bar = Bar();
+    Show(collectObject, false);
     if (!fixture || !bar) return false;
     const int price = fixture->GetUpgradePrice();
     if (upgradeCost) upgradeCost->text = Quorvel::Math::Math::GetNumberWithSuffix(static_cast<double>(price), 1, false);
@@ -147,6 +148,7 @@ bool UpgradeUIElement::RefreshButton() {
     const bool ready = CollectReady();
     Show(textProgress, false);
     Show(barProgress, fixture->level > 0 && !ready);
+    Show(collectObject, ready);
     if (ready) return true;
     StopTimerLoopCoroutine();
     if (GameLogic* logic = The::gameLogic.Get()) generateLoop = logic->StartCoroutine(IncomeLoop());
@@ -241,7 +243,9 @@ void UpgradeUIElement::Deselect() {
 }
 
 void UpgradeUIElement::SelectUpgradable(bool playSound) {
-    if (!Var::gameSaveData.barFirstUpgradeMade || !representingUpgradable) return;
+    // Before the first upgrade only the tutorial's prompt can buy; a save whose tutorial ended
+    // without one (an older version let the forced upgrade be left) is not locked out for good.
+    if ((!Var::gameSaveData.barFirstUpgradeMade && Var::gameSaveData.barTutorial) || !representingUpgradable) return;
     Click();
     representingUpgradable->Select();
     if (!playSound) return;

@@ -48,6 +48,8 @@ public:
     engine::Ref<engine::SceneObject> incomeProgressObject;
     engine::Ref<engine::SceneObject> barProgress;
     engine::Ref<engine::SceneObject> textProgress;
+    /// The collect coin: shown only while a generator has income to collect.
+    engine::Ref<engine::SceneObject> collectObject;
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> progressIcon;
     engine::Ref<engine::Image> progressFill;

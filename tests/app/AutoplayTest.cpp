@@ -71,11 +71,20 @@ TEST(AutoplayTest, AFreshFolderPlaysTheAskedVisitsWithOneLinePerVisitAndTheSumma
     // The first customer of a fresh save is level 1.
     EXPECT_EQ(lines[0].rfind("visit 1: level 1,", 0), 0u) << lines[0];
     const std::regex end(
-        R"(pelmora: ran [0-9]+ frames .*, visits 3, completed ([0-9]+), failed ([0-9]+), money (-?[0-9.]+))");
+        R"(pelmora: ran [0-9]+ frames .*, visits 3, completed ([0-9]+), failed ([0-9]+), money (-?[0-9.]+), )"
+        R"(grades Yuck ([0-9]+) Bad ([0-9]+) Good ([0-9]+) Great ([0-9]+) Perfect ([0-9]+))");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[3], m, end)) << lines[3];
     EXPECT_EQ(std::stoi(m[1]), completed);
     EXPECT_EQ(std::stoi(m[2]), 3 - completed);
+    // Each served visit counted under its grade.
+    const char* const grades[] = {"Yuck", "Bad", "Good", "Great", "Perfect"};
+    for (int g = 0; g < 5; ++g) {
+        int seen = 0;
+        for (int i = 0; i < 3; ++i)
+            if (lines[static_cast<std::size_t>(i)].find(std::string("grade ") + grades[g] + ",") != std::string::npos) ++seen;
+        EXPECT_EQ(std::stoi(m[4 + g]), seen) << grades[g];
+    }
 
     // The same seed plays the same run; the failures asked for change it.
     EXPECT_EQ(Play({"--autoplay", "3", "--seed", "5"}).out, first.out);
@@ -93,7 +102,9 @@ TEST(AutoplayTest, AGameThatTakesNoInputIsReportedStuckWithExitThree) {
               0u)
         << errors[0];
     EXPECT_NE(errors[0].find("last tried: pressed "), std::string::npos) << errors[0];
-    EXPECT_NE(run.out.find(", visits 0, completed 0, failed 0, money 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", visits 0, completed 0, failed 0, money 0, grades Yuck 0 Bad 0 Good 0 Great 0 Perfect 0\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // Plays `visits` without deliberate failures on a remote tuning file and, when given, an ads

@@ -222,7 +222,9 @@ TEST_F(BlendingSceneTest, GameOverThenReloadGoesStraightBackIntoPlay) {
     TickUntil([&] { return Logic().currentGameState == State::GameOver; }, 3000);
     Release();
     Logic().RestartScene(0);
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Restarting scene!"));
+    // A reload is logged, and is no error.
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Restarting scene!"));
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Error, "Restarting scene!"));
     Tick(3);
     ASSERT_TRUE(The::gameLogic);
     EXPECT_EQ(Logic().currentGameState, State::Gameplay);

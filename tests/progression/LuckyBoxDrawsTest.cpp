@@ -100,13 +100,13 @@ TEST_F(LuckyBoxDrawsTest, OverridesRemoteTablesAndFallbacks) {
     }
 }
 
-TEST_F(LuckyBoxDrawsTest, OwnedAndProgressionOnlySkinsNeverComeOutOfABox) {
+TEST_F(LuckyBoxDrawsTest, AnyLockedSkinCanBeTheBestPrizeButNoOwnedOne) {
     LuckyBoxTables tables = LuckyBoxTables::BuiltIn();
     tables.bigChestPrizes = {{Type::Hand, 1, 2000}};
     tables.chestPrizePicks = {{PickType::Big, 1}};
+    // Only the wheel keeps progression-only skins back; the box draws from every locked one.
     handB->isProgressionUnlockOnly = true;
-    EXPECT_EQ(Describe(LuckyBoxDraw(tables, 1, catalogue).BestPrize()), "Money 2000");
-    handB->isProgressionUnlockOnly = false;
+    EXPECT_EQ(Describe(LuckyBoxDraw(tables, 1, catalogue).BestPrize()), "Hand HandB");
     Own(*handB);
     EXPECT_EQ(Describe(LuckyBoxDraw(tables, 1, catalogue).BestPrize()), "Money 2000");
 }

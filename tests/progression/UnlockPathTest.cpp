@@ -67,6 +67,27 @@ TEST_F(UnlockPathRecords, AWrittenWheelPathReadsBackAsTheSameObjects) {
     EXPECT_NE(sequences[1][1], static_cast<IUnlockable*>(&money));
 }
 
+TEST_F(UnlockPathRecords, MissingSequencesOrItemsAreSkippedNotTheRecord) {
+    struct Case {
+        const char* json;
+        std::vector<std::vector<std::string>> sequences;
+    } cases[] = {
+        {R"({"mainUnlockables": null})", {}},
+        {R"({"mainUnlockables": [{"items": null}, {"items": [{"typeName": "Hand", "itemName": "HandB"}]}]})",
+         {{"Hand:HandB"}}},
+        {R"({"mainUnlockables": [{"items": [{"typeName": "Glass", "itemName": "GlassB"}]}, {}, {"items": null}]})",
+         {{"Glass:GlassB"}}},
+    };
+    for (const Case& c : cases) {
+        auto read = LuckyWheelUnlockPath::FromJsonRemotesToLocals(c.json);
+        ASSERT_TRUE(read) << c.json;
+        read->CacheData();
+        std::vector<std::vector<std::string>> sequences;
+        for (const auto& sequence : read->GetMainWheelUnlockables()) sequences.push_back(Typed(sequence));
+        EXPECT_EQ(sequences, c.sequences) << c.json;
+    }
+}
+
 TEST_F(UnlockPathRecords, AWrittenProgressionPathReadsBackAsTheSameSkins) {
     LevelProgressionUnlockPath path;
     path.unlockPath = {blenderC, engine::Ref<::Skin>(), handB, glassB};

@@ -17,6 +17,9 @@ namespace {
 // A decimal number as the player prints it (never NaN or infinity).
 const std::string NUMBER = R"((-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?))";
 
+// The grades of served visits, in the order the end line counts them.
+const std::array<const char*, 5> GRADES = {"Yuck", "Bad", "Good", "Great", "Perfect"};
+
 // Money compared across lines printed with a few decimals.
 constexpr double MONEY_TOLERANCE = 0.01;
 
@@ -99,7 +102,8 @@ std::optional<VisitLine> ParseVisitLine(const std::string& line) {
 }
 
 std::optional<EndCounts> ParseEndCounts(const std::string& line) {
-    static const std::regex FORM("^pelmora: ran .*, visits (\\d+), completed (\\d+), failed (\\d+), money " + NUMBER + "$");
+    static const std::regex FORM("^pelmora: ran .*, visits (\\d+), completed (\\d+), failed (\\d+), money " + NUMBER +
+                                 ", grades Yuck (\\d+) Bad (\\d+) Good (\\d+) Great (\\d+) Perfect (\\d+)$");
     std::smatch match;
     if (!std::regex_match(line, match, FORM)) return std::nullopt;
     EndCounts counts;
@@ -107,6 +111,7 @@ std::optional<EndCounts> ParseEndCounts(const std::string& line) {
         counts.visits = std::stoi(match[1]);
         counts.completed = std::stoi(match[2]);
         counts.failed = std::stoi(match[3]);
+        for (std::size_t i = 0; i < counts.grades.size(); ++i) counts.grades[i] = std::stoi(match[5 + i]);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -135,6 +140,7 @@ std::vector<std::string> CheckRun(const RunResult& run, int expectedVisits) {
     // The visits, in order, each one sound against the one before.
     std::optional<VisitLine> last;
     int reported = 0, completed = 0, failed = 0;
+    std::array<int, 5> grades{};
     bool orderReported = false;
     std::optional<EndCounts> end;
     for (const std::string& line : Lines(run.out)) {
@@ -151,6 +157,8 @@ std::vector<std::string> CheckRun(const RunResult& run, int expectedVisits) {
         }
         ++reported;
         (visit->grade == "failed" ? failed : completed) += 1;
+        for (std::size_t i = 0; i < GRADES.size(); ++i)
+            if (visit->grade == GRADES[i]) ++grades[i];
         if (visit->visit != reported && !orderReported) {
             problems.push_back("visit " + std::to_string(reported) + " was expected, the player reported: " + line);
             orderReported = true;
@@ -176,6 +184,14 @@ std::vector<std::string> CheckRun(const RunResult& run, int expectedVisits) {
                                std::to_string(end->completed) + ", failed " + std::to_string(end->failed) +
                                "; the visit lines show " + std::to_string(reported) + ", " + std::to_string(completed) +
                                ", " + std::to_string(failed));
+        if (end->grades != grades) {
+            std::string told, seen;
+            for (std::size_t i = 0; i < GRADES.size(); ++i) {
+                told += std::string(i ? ", " : "") + GRADES[i] + " " + std::to_string(end->grades[i]);
+                seen += std::string(i ? ", " : "") + GRADES[i] + " " + std::to_string(grades[i]);
+            }
+            problems.push_back("the end line counts grades " + told + "; the visit lines show " + seen);
+        }
         if (last && std::abs(end->money - last->money) > MONEY_TOLERANCE)
             problems.push_back("the end line's money " + Money(end->money) + " is not the last visit's " +
                                Money(last->money));

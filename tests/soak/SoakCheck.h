@@ -1,6 +1,7 @@
 // What a soak run must show: the scripted player's transcript, its end, and the save it left.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,14 @@ struct VisitLine {
 /// Reads a visit line; nullopt when it is not one, in every part well-formed.
 std::optional<VisitLine> ParseVisitLine(const std::string& line);
 
-/// The counts the end line appends: ", visits V, completed C, failed F, money M".
+/// The counts the end line appends: ", visits V, completed C, failed F, money M, grades Yuck Y Bad B
+/// Good G Great R Perfect P".
 struct EndCounts {
     int visits = 0;
     int completed = 0;
     int failed = 0;
     double money = 0;
+    std::array<int, 5> grades{};  ///< Served visits per grade, Yuck to Perfect.
 };
 
 /// Reads the counts at the end of the program's end line ("pelmora: ran ..."); nullopt without them.

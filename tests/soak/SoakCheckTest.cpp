@@ -23,7 +23,7 @@ std::string SaveText(int overallLevel = 2, double money = 100) {
 
 const char* const END_LINE =
     "pelmora: ran 9000 frames (75 s of game time), scene 'Game', state MainMenu, overall level 2, visits 3, "
-    "completed 2, failed 1, money 100";
+    "completed 2, failed 1, money 100, grades Yuck 0 Bad 0 Good 1 Great 0 Perfect 1";
 
 // Three visits: a completed one, a game over that repeats the level, and one that paid 20 at a price.
 RunResult GoodRun() {
@@ -45,7 +45,7 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 // The last visit (which spent 20) ends with this balance, and the end line and the save agree.
 void EndWithMoney(RunResult& run, const std::string& money) {
     Replace(run.out, "money 100, spent 20", "money " + money + ", spent 20");
-    Replace(run.out, "failed 1, money 100", "failed 1, money " + money);
+    Replace(run.out, "failed 1, money 100,", "failed 1, money " + money + ",");
     run.saveText = SaveText(2, std::stod(money));
 }
 
@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "a visit line is not well-formed: visit 2"},
         RunCase{"EndCountsWrong", [](RunResult& r) { Replace(r.out, "completed 2, failed 1", "completed 3, failed 0"); },
                 "the end line counts visits 3, completed 3, failed 0; the visit lines show 3, 2, 1"},
+        RunCase{"EndGradesWrong", [](RunResult& r) { Replace(r.out, "Good 1 Great 0", "Good 0 Great 1"); },
+                "the end line counts grades Yuck 0, Bad 0, Good 0, Great 1, Perfect 1; the visit lines show Yuck 0, "
+                "Bad 0, Good 1, Great 0, Perfect 1"},
         RunCase{"NoEndLine", [](RunResult& r) { Replace(r.out, END_LINE, ""); }, "there is no end line"},
         RunCase{"NullInTheSave",
                 [](RunResult& r) { Replace(*r.saveText, "\"amount\": 100.0", "\"amount\": null"); },

@@ -257,6 +257,76 @@ TEST_F(BarSceneTest, TheTutorialForcesTheCountersFirstUpgrade) {
     EXPECT_TRUE(Screen().continueButton->gameObject().activeSelf());
 }
 
+TEST_F(BarSceneTest, NothingLeadsOutOfTheForcedFirstUpgradeButBuyingIt) {
+    // Back an hour later with a table that earns (a save the tutorial would not make itself).
+    const std::string hourAgo = std::to_string(T0 - 3600 * SECOND);
+    StartInTheBar(R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 1},
+                      "savedUpgradableDictionary": {"m_keys": ["BarCounter", "Table1"], "m_values": [{"level": 0,
+                      "lastCollected": )" + hourAgo + R"(}, {"level": 1, "lastCollected": )" + hourAgo + "}]}}");
+    ASSERT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    // The counter's level 0 earns nothing, so it has nothing to collect.
+    EXPECT_FALSE(Widget("BarCounter").CollectReady());
+    ASSERT_TRUE(Widget("Table1").CollectReady());
+    Widget("Table1").Collect(1);
+    Screen().CollectForAdButton();
+    Tick(250);
+    EXPECT_GT(Balance(), 150);  // the table's income came in
+    EXPECT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    EXPECT_TRUE(Widget("BarCounter").upgradeButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(Screen().continueButton->gameObject().activeSelf());
+    EXPECT_FALSE(Screen().settingsButton->gameObject().activeSelf());
+
+    Tap(*Widget("BarCounter").upgradeButton);
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
+    Tick(130);
+    EXPECT_TRUE(Screen().continueButton->gameObject().activeSelf());
+}
+
+TEST_F(BarSceneTest, TheFirstUpgradeAtLevelZeroLetsTheTutorialCustomersWalkOn) {
+    StartInTheBar(R"({"saveVersion": "0.4", "currency": [{"currencyType": 0, "amount": 200}]})");
+    Customer& walker = *Bar().barSceneCustomers.front();
+    const engine::Vector3 start = Bar().day2Customer1StartPoint->position();
+    Tick(60);
+    const engine::Vector3 walked = walker.transform().position();
+    ASSERT_GT((walked - start).magnitude(), 0.1f);
+    Tap(*Widget("BarCounter").upgradeButton);
+    ASSERT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_GT((walker.transform().position() - start).magnitude(), (walked - start).magnitude() - 0.01f);
+}
+
+TEST_F(BarSceneTest, ABarWhoseTutorialEndedWithoutTheFirstUpgradeCanStillBeUpgraded) {
+    // As an older version could leave it: the tutorial over, the counter never bought.
+    StartInTheBar(R"({"saveVersion": "0.4", "levelPack": {"overallLevel": 3}, "barTutorial": false,
+                      "barFirstUpgradeMade": false, "currency": [{"currencyType": 0, "amount": 500}],
+                      "lastUpgradeAdWatched": )" + std::to_string(T0) + "}");
+    Tick(10);
+    const engine::Vector3 standing = Bar().barSceneCustomers.front()->transform().position();
+    // Picked by the screen's own choice on opening, or by a tap.
+    if (Bar().selectedUpgardable.Get() != &Fixture("BarCounter")) Widget("BarCounter").SelectUpgradable(false);
+    ASSERT_EQ(Bar().selectedUpgardable.Get(), &Fixture("BarCounter"));
+    Tap(*Widget("BarCounter").upgradeButton);
+    EXPECT_EQ(Fixture("BarCounter").level, 1);
+    EXPECT_EQ(SavedFile()["barFirstUpgradeMade"], true);
+    // The customers were standing in the bar all along: they stay where they are.
+    EXPECT_EQ(Bar().barSceneCustomers.front()->transform().position(), standing);
+}
+
+TEST_F(BarSceneTest, OnlyAFixtureWithIncomeWaitingShowsTheCollectCoin) {
+    const std::string hourAgo = std::to_string(T0 - 3600 * SECOND);
+    StartInTheBar(NormalSave(0, R"({"m_keys": ["BarCounter", "BarRoof", "Table1"], "m_values": [{"level": 1,
+                                    "lastCollected": )" + hourAgo + R"(}, {"level": 1, "lastCollected": )" + hourAgo +
+                                    R"(}, {"level": 0, "lastCollected": )" + hourAgo + "}]}"));
+    auto coinShown = [this](const std::string& name) { return Widget(name).collectObject->activeInHierarchy(); };
+    EXPECT_TRUE(coinShown("BarCounter"));
+    for (const char* none : {"BarRoof", "Table1", "Table2", "Plants"}) EXPECT_FALSE(coinShown(none)) << none;
+    Widget("BarCounter").Collect(1);
+    EXPECT_FALSE(coinShown("BarCounter"));
+    engine::Clock::Advance(3600 * SECOND);
+    Tick(40);  // the income loop sees the new period
+    EXPECT_TRUE(coinShown("BarCounter"));
+}
+
 TEST_F(BarSceneTest, SwitchingMusicOffDuringAFadeKeepsItSilent) {
     StartInTheBar("");
     World& world = *The::world.Get();

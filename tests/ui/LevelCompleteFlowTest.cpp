@@ -4,6 +4,8 @@
 // that makes the same calls at the same times.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLoader.h"
@@ -17,6 +19,7 @@
 #include "platform/Time.h"
 #include "progression/LevelUnlockProgression.h"
 #include "progression/RatingWidgets.h"
+#include "ui/CustomerLuckyBox.h"
 #include "ui/GameOverScreen.h"
 #include "ui/GameUI.h"
 #include "ui/HudUI.h"
@@ -102,6 +105,9 @@ protected:
         const auto json = nlohmann::json::parse(text.value_or("{}"));
         return json.at("currency").at(0).at("amount").template get<double>();
     }
+
+    /// The twelfth level of a cycle with the path used up, every button pressed twice.
+    void PressEveryWayOutTwice(bool leaveByContinue);
 
     std::shared_ptr<const content::ContentSet> content;
 };
@@ -317,6 +323,65 @@ TEST_F(LevelCompleteFlowTest, AUsedUpPathPaysTheCycleMoneyAndBringsSkippedReward
     EXPECT_TRUE(Var::gameSaveData.skippedProgressionRewards.empty());
     EXPECT_FALSE(MenuScreen::IsOpen("RewardScreen"));
 }
+
+// The lucky box's buttons stay on screen while it closes, and every button of the page can be
+// pressed twice before the next frame: each way out starts once, whichever button is pressed again.
+void LevelCompleteFlowTest::PressEveryWayOutTwice(bool leaveByContinue) {
+    using Stage = LevelCompleteScreen::LevelCompleteStage;
+    LoadAtLevel(107);  // the 108th level: cycle position 11
+    for (const auto& skin : The::resources->levelProgressionUnlockPath->unlockPath)
+        if (skin) Var::gameSaveData.skippedProgressionRewards.emplace_back(*skin, true, false);
+    ServePerfectDrink();
+    ASSERT_TRUE(Served().UIChestBox);
+    StartLevelEnd();
+    TickUntil([&] { return Screen().levelCompleteStage == Stage::Score && Screen().continueButton->interactable; }, 2000);
+    Click(*Screen().continueButton);
+    Screen().continueButton->onClick.Invoke();  // a second press in the same frame
+    ASSERT_EQ(Screen().levelCompleteStage, Stage::CustomerLuckyBox);
+    CustomerLuckyBox& box = *Screen().customerLuckyBox;
+    TickUntil([&] { return box.generatedLuckyBoxes.size() == 3 && box.generatedLuckyBoxes.back()->gameObject().activeSelf(); },
+              600);
+
+    // One chest, then out by no thanks once it shows; or all three, then out by continue.
+    for (const auto& chest : box.generatedLuckyBoxes) {
+        chest->Click();
+        TickUntil([&] { return chest->open && box.noThanksChestButton->interactable; }, 600);
+        Tick(30);
+        if (!leaveByContinue) break;
+    }
+    engine::Button* way = leaveByContinue ? box.continueChestButton.Get() : box.noThanksChestButton.Get();
+    TickUntil([&] { return way->gameObject().activeInHierarchy(); }, 600);
+    Click(*way);
+    // Again during the interstitial, and again while the box closes on the strip's stage.
+    way->onClick.Invoke();
+    TickUntil([&] { return Screen().levelCompleteStage == Stage::BlendableProgress; }, 600);
+    ASSERT_TRUE(way->gameObject().activeInHierarchy());
+    way->onClick.Invoke();
+    Click(*way);
+
+    TickUntil([&] { return Screen().continueButtonText->text == "NEXT" && Screen().continueButton->interactable; }, 2000);
+    const double before = Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars);
+    engine::Ref<GameLogic> beforeReload = The::gameLogic;
+    Click(*Screen().continueButton);
+    Screen().continueButton->onClick.Invoke();
+    TickUntil([&] { return !beforeReload && The::gameLogic; }, 1200);
+    Tick(240);
+
+    const int cycleMoney = PelmoraGameConfig::Current().levelProgressionMoneyAmount;
+    EXPECT_DOUBLE_EQ(Var::gameSaveData.GetCurrency(Var::CurrencyType::Dollars), before + cycleMoney);
+    EXPECT_DOUBLE_EQ(SavedMoneyOnDisk(), before + cycleMoney);
+    std::map<std::string, int> interstitials;
+    for (const auto& call : engine::Pelmora::calls())
+        if (call.name == "showInterstitial") ++interstitials[call.args.empty() ? "" : call.args.front()];
+    const std::map<std::string, int> once = {
+        {leaveByContinue ? "ad_interstitial_lucky_box_continue" : "ad_interstitial_lucky_box_nothanks", 1},
+        {"ad_interstitial_level_complete_continue", 1}};
+    EXPECT_EQ(interstitials, once);
+}
+
+TEST_F(LevelCompleteFlowTest, EveryWayOutStartsOnceWhenTheBoxIsLeftByContinue) { PressEveryWayOutTwice(true); }
+
+TEST_F(LevelCompleteFlowTest, EveryWayOutStartsOnceWhenTheBoxIsLeftByNoThanks) { PressEveryWayOutTwice(false); }
 
 TEST_F(LevelCompleteFlowTest, AGameOverRestartsTheSameLevelThroughTheInterstitial) {
     LoadAtLevel(4);

@@ -91,8 +91,8 @@ protected:
     }
 
     bool Restarting() const {
-        const auto errors = log->Texts(engine::LogLevel::Error);
-        return std::find(errors.begin(), errors.end(), "Restarting scene!") != errors.end();
+        const auto lines = log->Texts(engine::LogLevel::Info);
+        return std::find(lines.begin(), lines.end(), "Restarting scene!") != lines.end();
     }
 
     static bool Owns(const std::string& name, UnlockableType type) {

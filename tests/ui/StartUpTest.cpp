@@ -97,8 +97,7 @@ TEST_F(StartUpTest, AfterAReloadTheMainMenuOpensWithoutAStalePreviousPage) {
     // The in-play page of the old scene counts as absent: nothing to go back to.
     EXPECT_FALSE(The::gameUI->mainMenu->previousMenu);
     EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
-    for (const std::string& error : log->Texts(engine::LogLevel::Error))
-        EXPECT_EQ(error, "Restarting scene!");
+    EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
 }
 
 // Prepared saves, no input: what the first page of the visit is and what the save then says.

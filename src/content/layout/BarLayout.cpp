@@ -99,6 +99,7 @@ void BuildUpgradeElement(engine::SceneObject& root) {
     RectTransform* collect = ui::MakeRect("Collect", T(rect), {1, 0.5f}, {1, 0.5f}, {100, 100});
     ui::AddImage(*collect, "ui_coin", Color::white());
     collect->gameObject().AddComponent<engine::Button>()->onClick.AddListener([element] { element->CollectButton(); });
+    element->collectObject = &collect->gameObject();
 
     RectTransform* buttons = ui::MakeRect("UpgradeButtons", T(rect), {0.5f, 0}, {0.5f, 0}, {240, 90});
     buttons->SetAnchoredPosition({0, -60});

@@ -31,8 +31,9 @@ asan-test: bootstrap
 	@cmake --build --preset asan
 	@ctest --preset asan
 
+# Every benchmark against its lower bound, printed as the README's "Measured" table.
 bench: build
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@scripts/measure
 
 # Every fuzz target for FUZZ_SECONDS (default 60) each; scripts/fuzz says what it seeds and keeps.
 fuzz: bootstrap

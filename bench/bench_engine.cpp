@@ -1,10 +1,12 @@
 // Cost of the frame loop against its lower bounds: component updates against virtual calls
 // over a vector of the same components, step sequences waiting a frame against bare coroutine handles, and step
-// sequences waiting seconds against a loop checking every deadline.
+// sequences waiting seconds against a queue of bare handles in deadline order.
 
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
+#include <deque>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -97,8 +99,10 @@ void BM_SequencesWaitingSeconds(benchmark::State& state) {
     auto* host = SceneObject::Create("host")->AddComponent<Host>();
     // Half a second each, started over 60 frames: about 17 of the 1,000 are due in any frame.
     constexpr float WAIT = 0.5f;
+    // The bound keeps the handles in a queue in deadline order and visits only the due ones at
+    // its front: the least a frame can do with them.
     BareHandles bare;
-    std::vector<double> deadlines;
+    std::deque<std::pair<double, std::coroutine_handle<Bare::promise_type>>> due;
     double now = 0;
     for (int i = 0; i < N; ++i) {
         if (i % 17 == 0) {
@@ -106,17 +110,18 @@ void BM_SequencesWaitingSeconds(benchmark::State& state) {
             now += DELTA;
         }
         host->StartCoroutine(WaitLoop(WAIT));
-        deadlines.push_back(now + WAIT);
+        due.emplace_back(now + WAIT, bare.handles[static_cast<std::size_t>(i)]);
     }
     bench::Interleaved(
         state, N, [&] { e.Tick(DELTA); },
         [&] {
             now += DELTA;
-            for (int i = 0; i < N; ++i)
-                if (now + 1e-6 >= deadlines[i]) {
-                    bare.handles[i].resume();
-                    deadlines[i] = now + WAIT;
-                }
+            while (now + 1e-6 >= due.front().first) {
+                auto [deadline, handle] = due.front();
+                due.pop_front();
+                handle.resume();
+                due.emplace_back(now + WAIT, handle);
+            }
         });
 }
 BENCHMARK(BM_SequencesWaitingSeconds)->UseManualTime();

@@ -104,7 +104,7 @@ bool Var::SaveData::writable() const { return !UntouchablePaths().contains(saveP
 void Var::SaveData::Save() {
     const std::string path = savePath();
     if (!writable()) return;
-    engine::FileResult result = engine::File::WriteAllText(path, ToDataString());
+    engine::FileResult result = engine::File::WriteAllTextUnlessSame(path, ToDataString());
     if (result) {
         FailingPaths().erase(path);
         return;

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -294,6 +296,41 @@ FileResult WriteAllText(const std::string& path, const std::string& text) {
 
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
     return AtomicWrite(path, bytes.data(), bytes.size());
+}
+
+namespace {
+// What WriteAllTextUnlessSame last put in each file, with the identity of the file that write
+// made; a file replaced, touched or removed since then no longer matches it.
+struct Written {
+    std::string text;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+};
+std::unordered_map<std::string, Written>& LastWritten() {
+    static std::unordered_map<std::string, Written> written;
+    return written;
+}
+[[maybe_unused]] const bool LAST_WRITTEN_REGISTERED = ProcessState::Register([] { LastWritten().clear(); });
+
+bool SameFile(const Written& w, const struct stat& info) {
+    return w.device == info.st_dev && w.inode == info.st_ino && w.size == info.st_size &&
+           w.changed.tv_sec == info.st_ctim.tv_sec && w.changed.tv_nsec == info.st_ctim.tv_nsec;
+}
+}  // namespace
+
+FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& text) {
+    auto& written = LastWritten();
+    struct stat info {};
+    if (auto it = written.find(path);
+        it != written.end() && it->second.text == text && ::stat(path.c_str(), &info) == 0 && SameFile(it->second, info))
+        return {};
+    written.erase(path);
+    FileResult result = WriteAllText(path, text);
+    if (result && ::stat(path.c_str(), &info) == 0)
+        written.emplace(path, Written{text, info.st_dev, info.st_ino, info.st_size, info.st_ctim});
+    return result;
 }
 
 FileResult AppendWhole(const std::string& path, const std::string& text) {

@@ -88,6 +88,10 @@ FileResult Rename(const std::string& from, const std::string& to);
 /// Replaces the file with text atomically (temporary file, flush, fsync, rename); a symbolic link is
 /// written through to its target, in the target's folder; reports failure.
 FileResult WriteAllText(const std::string& path, const std::string& text);
+/// Like WriteAllText, except that nothing is written (and it succeeds) when text equals what this
+/// function last wrote to path and the file there is still the one that write made (same file,
+/// size and change time); a save that changed nothing then costs no flush.
+FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& text);
 /// Replaces the file with bytes atomically, like WriteAllText.
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
 /// Appends text to the file (created when missing) in one piece: when the disk fills part way, what

@@ -50,7 +50,8 @@ Scheduler::~Scheduler() {
 }
 
 [[gnu::always_inline]] inline void Scheduler::Queue::Push(Routine* r) {
-    if (!items.empty() && items.back()->id > r->id) sorted = false;
+    if (lastId > r->id) sorted = false;
+    lastId = r->id;
     items.push_back(r);
 }
 
@@ -81,7 +82,7 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     byId_[r->id] = r;
     host.routines_++;
     const auto id = r->id;
-    if (Step(*r))
+    if (Step(*r, engine_.frameCount))
         Enqueue(*r);
     else
         Finish(*r);
@@ -124,7 +125,7 @@ void Scheduler::PopTop(Routine& r) {
     r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
 }
 
-[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r) {
+[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r, int frame) {
     r.running = true;
     bool waiting = false;
     while (r.top && !r.stopped) {
@@ -144,9 +145,11 @@ void Scheduler::PopTop(Routine& r) {
             PopTop(r);  // the outer sequence resumes at once
             continue;
         }
-        r.yieldFrame = engine_.frameCount;
+        r.yieldFrame = frame;
         r.kind = p.kind;
-        if (p.kind == WaitKind::Nested) [[unlikely]] {
+        if (p.kind == WaitKind::NextFrame) [[likely]] {
+            // the commonest wait: nothing more to note
+        } else if (p.kind == WaitKind::Nested) [[unlikely]] {
             if (PushNested(r, p)) continue;
             r.kind = WaitKind::NextFrame;
         } else if (p.kind == WaitKind::Seconds) {
@@ -207,6 +210,11 @@ void Scheduler::Take(Queue& q) {
     if (q.items.empty()) return;
     if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier<Routine>);
     q.sorted = true;
+    q.lastId = 0;
+    if (batch_.empty()) {
+        std::swap(batch_, q.items);  // the queue refills into the batch's old storage
+        return;
+    }
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
     batch_.insert(batch_.end(), q.items.begin(), q.items.end());
     q.items.clear();
@@ -231,15 +239,6 @@ void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
     if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
 }
 
-void Scheduler::Prefetch(std::size_t i) const {
-    // A phase walks routines and coroutine frames scattered over the heap; asking for the ones
-    // a few steps ahead overlaps their cache misses with the steps running now.
-    constexpr std::size_t ROUTINE_AHEAD = 8, FRAME_AHEAD = 4;
-    if (i + ROUTINE_AHEAD < batch_.size()) __builtin_prefetch(batch_[i + ROUTINE_AHEAD]);
-    if (i + FRAME_AHEAD < batch_.size())
-        if (const Routine* ahead = batch_[i + FRAME_AHEAD]; ahead->top) __builtin_prefetch(ahead->top.address());
-}
-
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     // Everything that may be due this frame, in start order; routines not yet due stay filed.
     // A routine that waited only since this frame (or starts during the phase) waits on.
@@ -252,7 +251,6 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
         Routine* r = batch_[i];
-        Prefetch(i);
         if (r->stopped) continue;  // freed by Collect
         if (r->yieldFrame >= frame) {
             Enqueue(*r);
@@ -263,7 +261,7 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
         if (r->stopped) continue;
         if (!ready)
             Enqueue(*r);
-        else if (Step(*r))
+        else if (Step(*r, frame))
             Enqueue(*r);
         else
             Finish(*r);
@@ -274,15 +272,15 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
 
 void Scheduler::ResumeEndOfFramePhase() {
     if (endOfFrame_.items.empty()) return;  // nothing waits for the end of this frame
+    const int frame = engine_.frameCount;
     // Routines that wait for the end of a frame during this phase wait for the next one.
     batch_.clear();
     Take(endOfFrame_);
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
         Routine* r = batch_[i];
-        Prefetch(i);
         if (r->stopped) continue;
-        if (Step(*r))
+        if (Step(*r, frame))
             Enqueue(*r);
         else
             Finish(*r);
@@ -295,7 +293,10 @@ void Scheduler::Collect() {
     if (!dirty_ || inPhase_) return;
     dirty_ = false;
     auto stopped = [](const Routine* r) { return r->stopped; };
-    for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) std::erase_if(q->items, stopped);
+    for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) {
+        std::erase_if(q->items, stopped);
+        q->lastId = q->items.empty() ? 0 : q->items.back()->id;
+    }
     for (auto* queue : {&seconds_, &realtime_}) {
         std::erase_if(*queue, [](const Deadline& d) { return d.routine->stopped; });
     }

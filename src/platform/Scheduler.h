@@ -61,11 +61,12 @@ private:
     // Routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
         std::vector<Routine*> items;
+        std::uint64_t lastId = 0;  // of the last routine pushed: a lower id after it unsorts the queue
         bool sorted = true;
         void Push(Routine* r);
     };
     // Steps a routine until it waits or ends; false when it ended (or was stopped).
-    bool Step(Routine& r);
+    bool Step(Routine& r, int frame);
     void PopTop(Routine& r);
     // Runs a nested sequence handed back by a step on top of the stack; false when empty.
     bool PushNested(Routine& r, Sequence::promise_type& p);
@@ -78,8 +79,6 @@ private:
     void Take(Queue& q);
     void TakeDue(std::deque<Deadline>& queue, double now);
     static void PushDeadline(std::deque<Deadline>& queue, Deadline d);
-    // Asks the cache for the routine and frame that the batch reaches a few steps after `i`.
-    void Prefetch(std::size_t i) const;
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order

@@ -1,6 +1,6 @@
 #pragma once
 // Off-screen pictures of a camera: SDL's software renderer over a memory surface (no display
-// needed), anti-aliased by drawing at twice the size and averaging down, written as PNG files.
+// needed), drawn at the picture's size with its edges softened, written as PNG files.
 
 #include <array>
 #include <cstdint>
@@ -51,6 +51,9 @@ public:
 
 private:
     struct Target;
+    // Renders like Render into the kept picture; null (with the reason in `error`) on failure.
+    const CapturedImage* Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
+                              std::string* error);
     std::unique_ptr<Target> target_;
 };
 

@@ -67,10 +67,12 @@ enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, 
 class Sequence {
 public:
     struct promise_type {
-        Wait current;
-        std::exception_ptr error;
+        // What the scheduler reads after every step first, beside the frame's own header; the
+        // wait itself is read only for conditions and nested sequences.
         WaitKind kind = WaitKind::NextFrame;
         float seconds = 0;  // the length of a seconds wait
+        std::exception_ptr error;
+        Wait current;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -78,7 +80,12 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
         void return_void() {}
 
-        std::suspend_always yield_value(std::nullptr_t) { return Set(WaitKind::NextFrame, std::monostate{}); }
+        std::suspend_always yield_value(std::nullptr_t) {
+            // The commonest step of all: a loop waiting frame after frame finds the wait in place.
+            kind = WaitKind::NextFrame;
+            if (current.index() != 0) current = std::monostate{};
+            return {};
+        }
         std::suspend_always yield_value(WaitForEndOfFrame w) { return Set(WaitKind::EndOfFrame, w); }
         std::suspend_always yield_value(WaitForSeconds w) {
             seconds = w.seconds;

@@ -298,7 +298,12 @@ void Canvas::LayOutQueued() {
         Transform* t = queue[i];
         Canvas* owner = t->TopCanvas();
         if (owner && owner != this) {
-            queue[kept++] = t;  // another canvas's pass lays it out
+            // Another canvas's pass lays it out. A hidden canvas has no pass: its trees stay
+            // marked, are laid out when read, and all of it is queued again when it is shown.
+            if (owner->isActiveAndEnabled())
+                queue[kept++] = t;
+            else
+                t->layoutQueued_ = false;
             continue;
         }
         // Off the queue before the walk, so what the walk marks queues afresh. A tree under no
@@ -316,6 +321,8 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::OnEnable() {
     if (renderMode != RenderMode::WorldSpace && isRootCanvas()) PlaceRoot();
+    // What was marked while it was hidden left the queue (see LayOutQueued).
+    Engine::Current().QueueLayout(transform());
 }
 
 void Canvas::LateUpdate() {
@@ -596,7 +603,16 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 SceneObject* EventSystem::LastPointerHit(int pointerId) const {
-    return IsPrimaryPointer(pointerId) ? lastHit_.Get() : nullptr;
+    if (!IsPrimaryPointer(pointerId)) return nullptr;
+    if (!hoverRead_) {
+        // The first reader: from now on every frame keeps the answer, and this one is cast at
+        // where the pointer was in the last frame.
+        hoverRead_ = true;
+        std::vector<RaycastResult> hits;
+        RaycastAll(PointerEventData{{lastPointer_.x, lastPointer_.y}, -1}, hits);
+        lastHit_ = hits.empty() ? Ref<SceneObject>() : hits.front().gameObject;
+    }
+    return lastHit_.Get();
 }
 
 Selectable* EventSystem::ControlUnder(const std::vector<RaycastResult>& hits) const {
@@ -612,11 +628,17 @@ Selectable* EventSystem::ControlUnder(const std::vector<RaycastResult>& hits) co
 void EventSystem::Update() {
     if (current() != this) return;
     const Vector3 p = Input::mousePosition();
+    const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+    const bool moved = !(p == lastPointer_);
+    lastPointer_ = p;
+    // Casting the whole UI is the dearest part of a frame, and only a press, a drag or a release
+    // (or someone asking what the pointer is over) needs it.
+    if (!(down || up || (moved && Input::GetMouseButton(0)) || hoverRead_)) return;
     std::vector<RaycastResult> hits;
     RaycastAll(PointerEventData{{p.x, p.y}, -1}, hits);
     lastHit_ = hits.empty() ? Ref<SceneObject>() : hits.front().gameObject;
-    if (Input::GetMouseButtonDown(0)) pressed_ = ControlUnder(hits);
-    if (Input::GetMouseButtonUp(0)) {
+    if (down) pressed_ = ControlUnder(hits);
+    if (up) {
         Selectable* pressed = pressed_.Get();
         pressed_.Reset();
         if (pressed && pressed == ControlUnder(hits)) pressed->OnPointerClick();

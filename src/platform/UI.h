@@ -406,7 +406,8 @@ public:
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) const;
     /// True when the current pointer position is over a raycast target.
     bool IsPointerOverGameObject(int pointerId = -1) const;
-    /// The top-most object under the pointer at the last pointer event; null when none.
+    /// The top-most object under the pointer in the last frame; null when none. The first call
+    /// makes every later frame cast the pointer, which otherwise is cast only to press and release.
     SceneObject* LastPointerHit(int pointerId = -1) const;
     /// The control that received the press being held; null when none.
     Selectable* pressedControl() const { return pressed_.Get(); }
@@ -427,8 +428,10 @@ public:
 private:
     Selectable* ControlUnder(const std::vector<RaycastResult>& hits) const;
     Ref<Selectable> pressed_;
-    Ref<SceneObject> lastHit_;
+    mutable Ref<SceneObject> lastHit_;
     Ref<SceneObject> selected_;
+    Vector3 lastPointer_{};            // where the pointer was at the last Update
+    mutable bool hoverRead_ = false;   // LastPointerHit was asked: every frame casts from then on
 };
 
 }  // namespace engine

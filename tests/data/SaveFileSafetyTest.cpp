@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +64,42 @@ TEST_F(SaveFileSafety, AnInvalidFileIsRenamedAsideAndReplaced) {
         EXPECT_EQ(fs::file_size(SavePath() + ".bad"), size);
         EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 0);
         EXPECT_EQ(ReadJson(SavePath())["saveVersion"], "0.4");
+    }
+}
+
+// A save whose bytes are those the file already holds from this run's last write is skipped; any
+// other save, or one after the file was removed or rewritten by someone else, is written.
+TEST_F(SaveFileSafety, ASaveIsSkippedOnlyWhenTheFileHoldsTheSameBytesFromTheLastWrite) {
+    struct Case {
+        const char* name;
+        std::function<void()> between;  // after the first save, before the second
+        bool written;
+    };
+    const std::string path = SavePath();
+    for (const Case& c : {
+             Case{"nothing changed", [] {}, false},
+             Case{"the record changed", [] { Var::gameSaveData.levelPack.overallLevel += 1; }, true},
+             Case{"the file was removed", [&] { fs::remove(path); }, true},
+             Case{"the file was rewritten", [&] { Write(path, PROGRESS); }, true},
+             Case{"the file was appended to", [&] { std::ofstream(path, std::ios::app) << ' '; }, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        Var::ResetForTests();
+        Var::gameSaveData.levelPack.overallLevel = 5;
+        Var::gameSaveData.Save();
+        // The file the first save made, held open: a write replaces the file under the save's
+        // name and leaves this one as it was.
+        const int first = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(first, 0);
+        c.between();
+        Var::gameSaveData.Save();
+        struct stat held {}, now {};
+        ASSERT_EQ(::fstat(first, &held), 0);
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        ::close(first);
+        EXPECT_EQ(held.st_ino != now.st_ino, c.written);
+        EXPECT_EQ(ReadJson(path)["levelPack"]["overallLevel"], Var::gameSaveData.levelPack.overallLevel);
+        EXPECT_TRUE(Errors().empty());
     }
 }
 

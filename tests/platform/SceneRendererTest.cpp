@@ -335,7 +335,25 @@ TEST_F(SceneRendererTest, CaptureWritesAPngThatDecodesToTheAskedSize) {
     ASSERT_NE(decoded, nullptr) << IMG_GetError();
     EXPECT_EQ(decoded->w, 40);
     EXPECT_EQ(decoded->h, 30);
+    // The file holds exactly the picture's pixels, and the same scene gives the same bytes.
+    auto picture = capture.Render(40, 30, camera, nullptr);
+    ASSERT_TRUE(picture);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    ASSERT_NE(rgb, nullptr);
+    int differing = 0, softened = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto* p = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+            const auto want = picture->At(x, y);
+            differing += p[0] != want[0] || p[1] != want[1] || p[2] != want[2];
+            softened += want[0] > 0 && want[0] < 255;  // the cube's edge mixed with what is around it
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(softened, 0);
+    SDL_FreeSurface(rgb);
     SDL_FreeSurface(decoded);
+    ASSERT_TRUE(capture.WritePng(folder / "again.png", 40, 30, camera, nullptr));
+    EXPECT_EQ(File::ReadAllText(path), File::ReadAllText(folder / "again.png"));
 
     const FileResult refused = capture.WritePng(folder / "missing/sub/shot.png", 40, 30, camera, nullptr);
     EXPECT_FALSE(refused);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +100,7 @@ TEST_F(UiLayoutTest, AChangedParentLaysOutItsChildrenAgain) {
 
 TEST_F(UiLayoutTest, AnUnchangedTreeIsNotLaidOutAgain) {
     const std::vector<int> before = Counts();
-    Tick(5);  // the event system casts every frame; reading rectangles lays out nothing
+    Tick(5);  // reading rectangles lays out nothing
     EXPECT_EQ(corner->GetScreenRect(), (engine::Rect{715, 1045, 20, 10}));
     EXPECT_EQ(Counts(), before);
 
@@ -111,6 +112,51 @@ TEST_F(UiLayoutTest, AnUnchangedTreeIsNotLaidOutAgain) {
     EXPECT_EQ(after[1], before[1]);
     EXPECT_EQ(after[2], before[2]);
     EXPECT_EQ(after[3], before[3] + 1);
+}
+
+TEST_F(UiLayoutTest, AHiddenCanvasQueuesNothingAndIsLaidOutWhenShownOrRead) {
+    // Another root canvas keeps running its pass while this one is hidden.
+    SceneObject* other = Make("OtherCanvas");
+    other->AddComponent<RectTransform>();
+    other->AddComponent<Canvas>();
+    Tick();
+    struct Case {
+        const char* label;
+        std::function<void(bool)> show;
+    };
+    const std::vector<Case> cases = {
+        {"object inactive", [&](bool on) { canvasObject->SetActive(on); }},
+        {"canvas disabled", [&](bool on) { canvasObject->GetComponent<Canvas>()->SetEnabled(on); }},
+    };
+    float width = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.show(false);
+        width += 100;
+        parent->sizeDelta = {width, 200};
+        corner->sizeDelta = {30, 10};
+        Tick(3);
+        auto& queue = Engine::Current().layoutQueue();
+        EXPECT_TRUE(std::none_of(queue.begin(), queue.end(), [&](Transform* t) {
+            return t->IsChildOf(canvasObject->transform());
+        }));
+        // Shown again, the next pass lays out what changed while hidden, unread.
+        const int fillBefore = fill->layoutCount();
+        c.show(true);
+        Tick();
+        EXPECT_GT(fill->layoutCount(), fillBefore);
+        EXPECT_EQ(fill->GetScreenRect(), (engine::Rect{540 - width / 2 + 10, 870, width - 20, 180}));
+
+        // Read while hidden, a rectangle is laid out at once.
+        c.show(false);
+        parent->sizeDelta = {width, 300};
+        Tick();
+        EXPECT_EQ(fill->rect().height, 280);
+        c.show(true);
+        parent->sizeDelta = {width, 200};
+        corner->sizeDelta = {20, 10};
+        Tick();
+    }
 }
 
 TEST_F(UiLayoutTest, ANewScreenSizeReachesEveryRectangleAtTheNextPass) {

@@ -204,6 +204,27 @@ TEST_F(UiTest, PointerOverAnswersForTheCurrentPointer) {
     Tick();
     EXPECT_FALSE(es->IsPointerOverGameObject());
     EXPECT_EQ(es->LastPointerHit(), nullptr);
+    // Once asked, the answer follows the UI under a resting pointer too, with no button held.
+    SceneObject* corner = Panel("Corner", canvasObject->transform(), {-535, -955}, {10, 10});
+    Tick();
+    EXPECT_EQ(es->LastPointerHit(), corner);
+    corner->SetActive(false);
+    Tick();
+    EXPECT_EQ(es->LastPointerHit(), nullptr);
+}
+
+TEST_F(UiTest, APressOnAControlThatAppearedUnderARestingPointerClicksIt) {
+    // No frame casts while the pointer rests unpressed; the press itself must.
+    input->Move(CENTRE);
+    Tick(3);
+    int clicks = 0;
+    MakeButton("Late", canvasObject->transform(), {0, 0}, &clicks);
+    Tick(3);
+    input->Press(CENTRE);
+    Tick();
+    input->Release();
+    Tick();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, GroupsAndImagesClampTheirValues) {

@@ -26,6 +26,14 @@ std::unique_ptr<SoundDevice> SoundDevice::Open() {
         WarnSilent();
         return nullptr;
     }
+    // A driver that finds no output device at all is not asked to open one: that only adds the
+    // sound library's own complaint to the warning. (-1: it cannot tell, so try.)
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        SDL_SetError("%s found no output device", SDL_GetCurrentAudioDriver());
+        WarnSilent();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;

@@ -14,6 +14,8 @@ namespace {
 const std::vector<std::string> WAVEFORMS = {"sine", "triangle", "square", "saw", "noise"};
 // Longer sounds would only cost memory: the longest music loop is well under this.
 constexpr float MAX_SOUND_SECONDS = 60;
+// Far more than any sound needs; each layer costs its length in rendering.
+constexpr std::size_t MAX_LAYERS = 4000;
 
 // A layer's value, else its preset's.
 Field Pick(const Field& layer, const Field& preset, const char* key) { return layer[key].present() ? layer[key] : preset[key]; }
@@ -79,10 +81,12 @@ void AddTrack(const Field& track, const Field& presets, double secondsPerBeat, f
     const int repeat = track["repeat"].NonNegativeInt(1);
     const std::string notes = track["notes"].RequiredString();
     double beat = 0;
-    for (int pass = 0; pass < repeat; ++pass) {
+    std::size_t read = 0;
+    for (int pass = 0; pass < repeat && beat * secondsPerBeat < soundLength; ++pass) {
         std::istringstream words(notes);
         std::string word;
         while (words >> word) {
+            if (++read > MAX_LAYERS * 4) track["notes"].Fail("more notes than a sound can hold");
             const auto slash = word.find('/');
             double beats = 1;
             if (slash != std::string::npos) {
@@ -107,7 +111,9 @@ void AddTrack(const Field& track, const Field& presets, double secondsPerBeat, f
                     if (glide != 1) layer.frequencyEnd = layer.frequency * glide;
                     layer.at = static_cast<float>(beat * secondsPerBeat) + base.at;
                     layer.duration = static_cast<float>(beats * secondsPerBeat * gate);
-                    if (layer.at < soundLength) recipe.layers.push_back(std::move(layer));
+                    if (layer.at >= soundLength) continue;
+                    if (recipe.layers.size() >= MAX_LAYERS) track["notes"].Fail("more notes than a sound can hold");
+                    recipe.layers.push_back(std::move(layer));
                 }
             }
             beat += beats;
@@ -133,7 +139,10 @@ std::map<std::string, std::shared_ptr<const engine::Sound>> ParseSounds(const Fi
         }
         if (recipe.length <= 0 || recipe.length > MAX_SOUND_SECONDS)
             field["length"].Fail("expected a length above 0 and at most 60 seconds (or beats at a tempo)");
-        for (const Field& layer : field["layers"].Items()) recipe.layers.push_back(Layer(layer, presets));
+        for (const Field& layer : field["layers"].Items()) {
+            if (recipe.layers.size() >= MAX_LAYERS) field["layers"].Fail("more layers than a sound can hold");
+            recipe.layers.push_back(Layer(layer, presets));
+        }
         for (const Field& track : field["tracks"].Items()) {
             if (tempo <= 0) field["tempo"].Fail("a sound with note tracks needs a tempo above 0");
             AddTrack(track, presets, secondsPerBeat, recipe.length, recipe);

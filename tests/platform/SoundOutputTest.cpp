@@ -1,18 +1,25 @@
-// Synthesised sounds and the software mix that plays the sources: what is heard follows what the
-// sources play, their volumes and the mixer's volume.
+// Synthesised sounds, the software mix that plays the sources and the sound device: what is heard
+// follows what the sources play, their volumes and the mixer's volume.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
 #include "platform/AudioMix.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "platform/Sound.h"
+#include "platform/SoundDevice.h"
+#include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -183,6 +190,62 @@ TEST_F(SoundOutputTest, ASoundStillRenderingJoinsInOnceReadyAndOneShotsPlayOnTop
     EXPECT_NEAR(Heard(0.05f), 0.25f, 0.03f);  // at half the volume
     Heard(0.05f);
     EXPECT_LT(Heard(0.05f), SILENT);  // and over after its clip
+}
+
+// SDL's file-writing driver stands in for a sound card: what a source plays reaches the device,
+// and the mixer's volume at -80 dB (the sound switch) leaves nothing.
+TEST(SoundDeviceTest, TheFileWritingDriverGetsWhatASourcePlaysAndNothingOnceSwitchedOff) {
+    TempFolder folder;
+    const std::string file = folder / "sound.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        Engine engine;
+        std::unique_ptr<SoundDevice> device = SoundDevice::Open();
+        ASSERT_TRUE(device);
+        const int channels = device->mix().channels();
+        const int rate = device->mix().sampleRate();
+        auto source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->loop = true;
+        source->clip = std::make_shared<AudioClip>("tone", std::make_shared<Sound>(Tone(0.1f, true)));
+        auto mixer = AudioMixer::Create("Master");
+        mixer->ExposeParameter(AudioMixer::VOLUME_PARAMETER, 0);
+        source->outputAudioMixerGroup = mixer->AddGroup("Master");
+        source->Play();
+        auto run = [&](float seconds) {
+            for (float t = 0; t < seconds; t += 0.01f) {
+                engine.Tick(0.01f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        run(0.3f);
+        mixer->SetFloat(AudioMixer::VOLUME_PARAMETER, -80);
+        run(0.3f);
+        device.reset();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        const std::string bytes = File::ReadAllText(file).value_or("");
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        const std::size_t tail = static_cast<std::size_t>(rate / 10 * channels);  // the last 0.1 s
+        ASSERT_GT(samples.size(), 3 * tail);
+        EXPECT_GT(Peak(samples, 0, samples.size() - tail), 0.3f);
+        EXPECT_LT(Peak(samples, samples.size() - tail), SILENT);
+    }
+}
+
+TEST(SoundDeviceTest, WithoutADeviceOneWarningAndTheGameRunsSilent) {
+    auto log = std::make_shared<CaptureLogSink>();
+    Debug::AddSink(log);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(SoundDevice::Open(), nullptr);
+    unsetenv("SDL_AUDIODRIVER");
+    Debug::RemoveSink(log);
+    const auto warnings = log->Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the game runs silent"), std::string::npos) << warnings[0];
+    EXPECT_EQ(AudioMix::active(), nullptr);
 }
 
 }  // namespace

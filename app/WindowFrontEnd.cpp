@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Rendering.h"
 #include "platform/SceneRenderer.h"
+#include "platform/SoundDevice.h"
 #include "platform/Time.h"
 
 namespace app {
@@ -83,6 +84,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(std::string& error) {
         return nullptr;
     }
     front->scene_ = std::make_unique<engine::SceneRenderer>(front->renderer_);
+    front->sound_ = engine::SoundDevice::Open();  // without a device the game runs silent
     front->input_ = std::make_shared<WindowInput>();
     engine::Input::SetDriver(front->input_);
     SDL_StartTextInput();
@@ -91,6 +93,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(std::string& error) {
 
 WindowFrontEnd::~WindowFrontEnd() {
     if (input_ && engine::Input::driver() == input_.get()) engine::Input::SetDriver(nullptr);
+    sound_.reset();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: draws the game every frame, letterboxed to the game's 9:16 screen, and
-// turns the mouse into the finger, Escape into the back key and typed text into typed characters.
+// The desktop window: draws the game every frame, letterboxed to the game's 9:16 screen, plays
+// its sound, and turns the mouse into the finger, Escape into the back key and typed text into
+// typed characters.
 
 #include <chrono>
 #include <memory>
@@ -15,6 +16,7 @@ union SDL_Event;
 
 namespace engine {
 class SceneRenderer;
+class SoundDevice;
 }
 
 namespace app {
@@ -51,6 +53,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::SceneRenderer> scene_;
+    std::unique_ptr<engine::SoundDevice> sound_;  // null when there is no sound device
     std::shared_ptr<WindowInput> input_;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point nextPresent_{};

@@ -3,6 +3,7 @@
 #include "content/ContentBuilder.h"
 #include "content/ContentLoader.h"
 #include "content/ContentSet.h"
+#include "content/SoundContent.h"
 #include "data/ResourceManager.h"
 #include "foundation/Audio.h"
 #include "foundation/GameEffect.h"
@@ -52,7 +53,7 @@ void BuildCocktailEffect(SceneObject& root, const CocktailEffectDef& def, const 
     effect->appearSoundEffect = appearSound;
 }
 
-std::shared_ptr<AudioGroup> MakeGroup(const std::string& name, const SoundGroupDef& def) {
+std::shared_ptr<AudioGroup> MakeGroup(const ContentSet& content, const std::string& name, const SoundGroupDef& def) {
     auto group = std::make_shared<AudioGroup>();
     group->name = name;
     group->type = static_cast<AudioGroup::Type>(def.type);
@@ -61,7 +62,7 @@ std::shared_ptr<AudioGroup> MakeGroup(const std::string& name, const SoundGroupD
     group->minVelocity = def.minVelocity;
     group->maxVelocity = def.maxVelocity;
     group->clipList.clear();
-    for (const auto& [clip, length] : def.clips) group->clipList.push_back(std::make_shared<engine::AudioClip>(clip, length));
+    for (const std::string& clip : def.clips) group->clipList.push_back(MakeClip(content, clip));
     return group;
 }
 
@@ -107,11 +108,9 @@ GameEffect* AddRotEffect(SceneObject& root, engine::Color color) {
 void BuildEffectsAndSounds(ResourceManager& r, SceneObject& prototypes, const ContentSet& c, const Materials&) {
     // Sounds first: the cocktail effects take their appear sounds from the table.
     for (const auto& [field, def] : c.soundGroups)
-        if (ResourceManager::SoundGroup* slot = r.SoundGroupSlot(field)) *slot = MakeGroup(field, def);
-    r.sounds.blenderIdleLoop =
-        std::make_shared<engine::AudioClip>(c.soundClips.at("blenderIdleLoop").first, c.soundClips.at("blenderIdleLoop").second);
-    r.sounds.blenderBlendLoop =
-        std::make_shared<engine::AudioClip>(c.soundClips.at("blenderBlendLoop").first, c.soundClips.at("blenderBlendLoop").second);
+        if (ResourceManager::SoundGroup* slot = r.SoundGroupSlot(field)) *slot = MakeGroup(c, field, def);
+    r.sounds.blenderIdleLoop = MakeClip(c, c.soundClips.at("blenderIdleLoop"));
+    r.sounds.blenderBlendLoop = MakeClip(c, c.soundClips.at("blenderBlendLoop"));
     const std::pair<const char*, ResourceManager::VoiceGroup*> voices[] = {
         {"maleVoiceGroup", &r.sounds.maleVoiceGroup},
         {"femaleVoiceGroup", &r.sounds.femaleVoiceGroup},
@@ -128,7 +127,7 @@ void BuildEffectsAndSounds(ResourceManager& r, SceneObject& prototypes, const Co
             {"happyGroup", &ResourceManager::VoiceGroup::happyGroup},
             {"drinkSoundGroup", &ResourceManager::VoiceGroup::drinkSoundGroup},
             {"offerVoice", &ResourceManager::VoiceGroup::offerVoice}};
-        for (const auto& [group, slot] : slots) voice->*slot = MakeGroup(std::string(key) + "." + group, def.groups.at(group));
+        for (const auto& [group, slot] : slots) voice->*slot = MakeGroup(c, std::string(key) + "." + group, def.groups.at(group));
     }
     r.sounds.bleepCooldown = c.bleepCooldown;
     RegisterEffectTemplates(c, r);

@@ -25,7 +25,9 @@
 
 #include "content/ContentSet.h"
 #include "data/ResourceManager.h"
+#include "content/SoundContent.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 namespace content {
 
@@ -88,6 +90,7 @@ public:
     explicit Parser(std::string folder) : folder_(std::move(folder)) { set_->folder = folder_; }
 
     std::shared_ptr<const ContentSet> Run() {
+        set_->sounds = ParseSounds(ContentFile::Read(folder_, "sounds.json").Root());
         ParseCatalogueBasics(ContentFile::Read(folder_, "catalogue.json").Root());
         ParseSkins(ContentFile::Read(folder_, "skins.json").Root());
         ParseBlendables(ContentFile::Read(folder_, "blendables.json").Root());
@@ -141,7 +144,16 @@ private:
         return model;
     }
 
-    SoundGroupDef SoundGroup(const Field& field) const {
+    // A clip name; one without a sound is allowed (it plays silent) but said once.
+    std::string ClipName(const Field& field) {
+        std::string name = field.RequiredString();
+        if (!set_->sounds.count(name) && silentClips_.insert(name).second)
+            engine::Debug::LogWarning(field.file() + ": " + field.path() + ": no sound for the clip \"" + name +
+                                      "\" in sounds.json; it plays silent");
+        return name;
+    }
+
+    SoundGroupDef SoundGroup(const Field& field) {
         if (!field.present()) field.Fail("missing");
         SoundGroupDef group;
         group.type = static_cast<int>(field["type"].Enum<int>(SOUND_GROUP_TYPES, 0));
@@ -149,11 +161,7 @@ private:
         group.pitch = field["pitch"].Float(1);
         group.minVelocity = field["minVelocity"].Float(0);
         group.maxVelocity = field["maxVelocity"].Float(0);
-        for (const Field& clip : field["clips"].Items()) {
-            const float length = clip["length"].Float(-1);
-            if (length <= 0) clip["length"].Fail("expected a length in seconds above 0");
-            group.clips.emplace_back(clip["name"].RequiredString(), length);
-        }
+        for (const Field& clip : field["clips"].Items()) group.clips.push_back(ClipName(clip["name"]));
         if (group.clips.empty()) field["clips"].Fail("a sound group needs at least one clip");
         return group;
     }
@@ -273,12 +281,7 @@ private:
         categoryNames(root["strings"]["decorationCategoryNames"], DECOR_CATEGORIES, set_->decorationCategoryNames);
 
         const Field sounds = root["sounds"];
-        for (const std::string& key : CLIP_FIELDS) {
-            Field clip = sounds["clips"][key];
-            const float length = clip["length"].Float(-1);
-            if (length <= 0) clip["length"].Fail("expected a length in seconds above 0");
-            set_->soundClips[key] = {clip["name"].RequiredString(), length};
-        }
+        for (const std::string& key : CLIP_FIELDS) set_->soundClips[key] = ClipName(sounds["clips"][key]["name"]);
         for (const std::string& key : ResourceManager::SoundGroupNames()) set_->soundGroups[key] = SoundGroup(sounds["groups"][key]);
         for (const std::string& key : VOICE_FIELDS) {
             Field voice = sounds["voices"][key];
@@ -790,6 +793,7 @@ private:
     std::shared_ptr<ContentSet> set_ = std::make_shared<ContentSet>();
     std::set<std::string> templateNames_, blenderNames_, handNames_, tableNames_, glassNames_, vegetableNames_,
         decorNames_, effectNames_, moneyNames_, freeSpinNames_, environmentNames_, customerNames_;
+    std::set<std::string> silentClips_;  ///< Clip names without a sound, said once each.
     std::vector<std::string> patronCustomerFields_;  ///< "file: path" of each patron's customer.
 };
 

@@ -3,7 +3,8 @@
 // Files (in the assets folder): catalogue.json (sprites, materials, curves, colours, phrases,
 // category names, sound groups, effect templates, the bar, prize lists), blendables.json,
 // skins.json (blenders, hands, tables, glasses), decorations.json, cocktail_effects.json,
-// prizes.json, environments.json, customers.json, levels.json, unlock_paths.json.
+// prizes.json, environments.json, customers.json, levels.json, unlock_paths.json, sounds.json (the
+// sound of every clip the catalogue names).
 // Every template the catalogue holds is registered with engine::Templates under its asset name;
 // the catalogue's own copy of each (its prototype) sits inactive under the catalogue object.
 #pragma once
@@ -26,6 +27,7 @@ struct ContentSet;
 inline constexpr const char* CONTENT_FILES[] = {
     "catalogue.json", "skins.json",       "blendables.json", "decorations.json", "cocktail_effects.json",
     "prizes.json",    "environments.json", "customers.json",  "levels.json",      "unlock_paths.json",
+    "sounds.json",
 };
 
 /// Reads and checks every content file of the folder: a missing file, text that is not JSON, a

@@ -13,6 +13,10 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Math.h"
 
+namespace engine {
+class Sound;
+}
+
 namespace content {
 
 /// A material of the content's material library.
@@ -47,7 +51,7 @@ struct EffectDef {
 struct SoundGroupDef {
     int type = 0;
     float volume = 1, pitch = 1, minVelocity = 0, maxVelocity = 0;
-    std::vector<std::pair<std::string, float>> clips;  ///< Clip name and length in seconds.
+    std::vector<std::string> clips;  ///< Clip names (each the name of a sound of sounds.json).
 };
 
 struct VoiceGroupDef {
@@ -300,7 +304,8 @@ struct ContentSet {
     std::map<std::string, engine::Color> colors;
     std::map<std::string, std::vector<std::string>> phrases;
     std::map<int, std::string> vegetableCategoryNames, juiceGlassCategoryNames, decorationCategoryNames;
-    std::map<std::string, std::pair<std::string, float>> soundClips;  ///< Field -> clip.
+    std::map<std::string, std::shared_ptr<const engine::Sound>> sounds;  ///< Clip name -> its sound (sounds.json).
+    std::map<std::string, std::string> soundClips;                     ///< Field -> clip name.
     std::map<std::string, SoundGroupDef> soundGroups;                  ///< Field -> group.
     std::map<std::string, VoiceGroupDef> voiceGroups;
     float bleepCooldown = 0.1f;

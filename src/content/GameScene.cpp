@@ -3,6 +3,7 @@
 #include "content/ContentLoader.h"
 #include "content/ContentSet.h"
 #include "content/GameUiLayout.h"
+#include "content/SoundContent.h"
 #include "data/GameInitializer.h"
 #include "foundation/Audio.h"
 #include "foundation/ObjectPooling.h"
@@ -42,8 +43,7 @@ engine::AudioSource* AddLoop(engine::Transform* parent, const char* name, float 
     engine::AudioSource* source = AddSource(parent, name, volume, true);
     if (content) {
         const auto found = content->soundClips.find(clip);
-        if (found != content->soundClips.end())
-            source->clip = std::make_shared<engine::AudioClip>(found->second.first, found->second.second);
+        if (found != content->soundClips.end()) source->clip = MakeClip(*content, found->second);
     }
     return source;
 }
@@ -95,8 +95,14 @@ void BuildGameScene(const std::shared_ptr<const ContentSet>& content) {
 
     engine::SceneObject* blenderObject = engine::SceneObject::Create("Blender");
     auto* blender = blenderObject->AddComponent<Blender>();
-    blender->motorAudioSource = AddSource(&blenderObject->transform(), "MotorSound", 0, true);
-    blender->blendingAudioSource = AddSource(&blenderObject->transform(), "BlendingSound", 0, true);
+    // The blender's loops are sound effects: they go through the master group, which the sound
+    // switch silences. The blending loop runs all along; its volume follows the cut.
+    engine::AudioSource* motor = AddLoop(&blenderObject->transform(), "MotorSound", 0, set, "blenderIdleLoop");
+    engine::AudioSource* blending = AddLoop(&blenderObject->transform(), "BlendingSound", 0, set, "blenderBlendLoop");
+    for (engine::AudioSource* source : {motor, blending}) source->outputAudioMixerGroup = audioManager->masterAudioMixerGroup;
+    blending->playOnAwake = true;
+    blender->motorAudioSource = motor;
+    blender->blendingAudioSource = blending;
 
     // The blendable hangs from the hand's origin, where every hand skin has its finger tip.
     engine::SceneObject* handObject = engine::SceneObject::Create("Hand");

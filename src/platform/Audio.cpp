@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AudioMix.h"
 #include "platform/SceneObject.h"
+#include "platform/Sound.h"
 #include "platform/Time.h"
 
 namespace engine {
 
 AudioClip::AudioClip(std::string name_, float length_) : name(std::move(name_)), length(std::max(0.0f, length_)) {}
+
+AudioClip::AudioClip(std::string name_, std::shared_ptr<const Sound> sound_)
+    : name(std::move(name_)), length(sound_ ? sound_->length() : 0.0f), sound(std::move(sound_)) {}
 
 // ---------------------------------------------------------------- mixer
 
@@ -32,6 +37,13 @@ bool AudioMixer::GetFloat(const std::string& parameter, float& value) const {
     if (it == parameters_.end()) return false;
     value = it->second;
     return true;
+}
+
+float AudioMixer::Gain() const {
+    float decibels = 0;
+    if (!GetFloat(VOLUME_PARAMETER, decibels)) return 1;
+    if (decibels <= -80) return 0;
+    return static_cast<float>(std::pow(10.0, std::min(decibels, 20.0f) / 20.0));
 }
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& groupName) {
@@ -67,10 +79,25 @@ void AudioListener::SetPause(bool paused) { listenerPaused = paused; }
 
 // ---------------------------------------------------------------- source
 
+namespace {
+std::uint64_t nextSourceId = 1;
+}  // namespace
+
+AudioSource::AudioSource() : id_(nextSourceId++) { AudioMix::Sources().push_back(this); }
+
+AudioSource::~AudioSource() {
+    auto& sources = AudioMix::Sources();
+    sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
+}
+
+double AudioSource::PositionNow() const {
+    if (!playing_ || paused_) return position_;
+    return position_ + (Time::timeAsDouble() - syncedAt_) * std::fabs(static_cast<double>(pitch_));
+}
+
 void AudioSource::Sync() const {
-    const double now = Time::timeAsDouble();
-    if (playing_ && !paused_) position_ += (now - syncedAt_) * std::fabs(static_cast<double>(pitch_));
-    syncedAt_ = now;
+    position_ = PositionNow();
+    syncedAt_ = Time::timeAsDouble();
 }
 
 void AudioSource::SetPitch(float value) {
@@ -87,11 +114,13 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     position_ = 0;
+    ++generation_;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
     OneShotLog().push_back({oneShot->name, volumeScale, gameObject().name, Time::frameCount()});
+    if (AudioMix* mix = AudioMix::active()) mix->AddOneShot(*this, oneShot, volumeScale);
 }
 
 void AudioSource::Stop() {
@@ -131,6 +160,7 @@ void AudioSource::SetTime(float seconds) {
     Sync();
     const float len = clip ? clip->length : 0;
     position_ = std::clamp(seconds, 0.0f, len);
+    ++generation_;
 }
 
 const std::vector<OneShotRecord>& AudioSource::oneShots() { return OneShotLog(); }

@@ -1,7 +1,9 @@
 #pragma once
-// Audio as data: clips, sources, mixers and the listener. Nothing is heard; a source knows
-// whether it is still playing from its clip's length and its pitch over the scaled frame clock.
+// Audio as data: clips, sources, mixers and the listener. A source knows whether it is still
+// playing from its clip's length and its pitch over the scaled frame clock; what is heard is the
+// sound output's business (AudioMix), which reads the sources after every frame when a device is open.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,13 +14,18 @@
 
 namespace engine {
 
-/// A sound asset: a name and a length. Shared by shared_ptr.
+class Sound;
+
+/// A sound asset: a name, a length and the sound it plays (none: silent). Shared by shared_ptr.
 class AudioClip {
 public:
-    /// A clip of `length` seconds (negative counts as 0).
+    /// A silent clip of `length` seconds (negative counts as 0).
     AudioClip(std::string name, float length);
+    /// A clip of a synthesised sound, as long as the sound renders (0 s without one).
+    AudioClip(std::string name, std::shared_ptr<const Sound> sound);
     std::string name{};  ///< Asset name.
     float length;      ///< Seconds at pitch 1.
+    std::shared_ptr<const Sound> sound;  ///< What is heard; null for a silent clip.
 };
 
 class AudioMixer;
@@ -55,6 +62,12 @@ public:
     /// Every group, in the order added.
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return groups_; }
 
+    /// The exposed parameter the sound output reads as the volume of every group, in decibels
+    /// (-80 or below is silence); a mixer without it plays at full volume.
+    static constexpr const char* VOLUME_PARAMETER = "Volume";
+    /// The linear gain of the volume parameter (1 when not exposed).
+    float Gain() const;
+
 private:
     AudioMixer() = default;
     std::map<std::string, float> parameters_;
@@ -86,6 +99,11 @@ struct OneShotRecord {
 /// active and enabled; a non-looping source stops at the clip's end; pitch 0 never ends.
 class AudioSource : public Component {
 public:
+    AudioSource();
+    ~AudioSource() override;
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
     std::shared_ptr<AudioClip> clip;                          ///< Clip played by Play.
     float volume = 1;                                         ///< 0..1 volume.
     bool loop = false;                                        ///< Plays the clip over and over.
@@ -129,7 +147,11 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AudioMix;
     void Sync() const;
+    double PositionNow() const;  // the position Sync would reach, without moving it
+    std::uint64_t id_;            // names the source to the sound output
+    std::uint64_t generation_ = 0;  // counts Play and SetTime, so the output knows a restart
     float pitch_ = 1;
     bool playing_ = false;
     bool paused_ = false;

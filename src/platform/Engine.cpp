@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/AudioMix.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -103,6 +104,7 @@ void Engine::Tick(float realDelta) {
     scheduler_->ResumeEndOfFramePhase();
     RunDestroys();
     scheduler_->Collect();
+    if (AudioMix* mix = AudioMix::active()) mix->Publish();  // only while a sound device is open
 }
 
 void Engine::TickFrames(int frames, float realDelta) {

@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <array>
 #include <filesystem>
 #include <set>
@@ -182,6 +185,51 @@ TEST_F(ProgramRunTest, TheWindowRunsFramesAndTurnsAPressIntoTheFinger) {
     EXPECT_TRUE(sawPress);
     EXPECT_NEAR(pressedAt.x, engine::Screen::width() / 2.0f, 4);
     EXPECT_NEAR(pressedAt.y, engine::Screen::height() / 2.0f, 4);
+}
+
+// Under a display, with SDL's file-writing sound driver: the start of a visit (the music, the
+// ambience and the effects of the scripted player's presses) reaches the sound device, and the
+// settings' music and sound switches are heard to take effect.
+TEST_F(ProgramRunTest, TheWindowPlaysTheGameThroughTheSoundDevice) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* what;
+        bool sound, music;
+        bool heard;
+    };
+    const Case cases[] = {{"both on", true, true, true}, {"music off", true, false, true}, {"both off", false, false, false}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directories(folder / "data");
+        if (!c.sound || !c.music) {
+            std::ostringstream settings;
+            settings << "{\n    \"audioEnabled\": " << (c.sound ? "true" : "false")
+                     << ",\n    \"vibrationsEnabled\": false,\n    \"musicEnabled\": " << (c.music ? "true" : "false") << "\n}";
+            ASSERT_TRUE(engine::File::WriteAllText(folder / "data/Settings.json", settings.str()));
+        }
+        const std::string output = folder / "sound.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        app::ProgramOptions options;
+        options.frames = 300;
+        options.autoplay = 1;
+        options.dataDir = folder / "data";
+        std::ostringstream out, err;
+        const int status = app::RunGame(options, out, err);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        EXPECT_EQ(status, 0) << err.str();
+        const std::string bytes = engine::File::ReadAllText(output).value_or("");
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        ASSERT_GT(samples.size(), 48000u) << c.what;  // more than half a second of stereo at 48 kHz
+        float peak = 0;
+        for (float sample : samples) peak = std::max(peak, std::fabs(sample));
+        if (c.heard)
+            EXPECT_GT(peak, 0.05f) << c.what;
+        else
+            EXPECT_EQ(peak, 0.0f) << c.what;
+    }
 }
 
 }  // namespace

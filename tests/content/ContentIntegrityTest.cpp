@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +13,7 @@
 #include "app/Runner.h"
 #include "content/ContentLoader.h"
 #include "content/ContentSet.h"
+#include "content/SoundContent.h"
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -26,6 +28,7 @@
 #include "platform/Files.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/Sound.h"
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
 
@@ -170,6 +173,28 @@ TEST_F(ShippedContent, EveryNamedSoundSpriteEffectAndPhraseIsThere) {
     EXPECT_FALSE(catalogue->phrases.perfectPhrases.empty());
     EXPECT_FALSE(catalogue->phrases.frankRottenBlendables.empty());
     EXPECT_EQ(VegetableCategoryExt::ToLocalizedString(Vegetable::Category::Robot), "Robot Parts");
+}
+
+// Every clip the content names has a sound of its own: heard, not clipped, and as long as the clip.
+TEST_F(ShippedContent, EveryClipHasASoundThatIsHeardAndDoesNotClip) {
+    std::set<std::string> clips;
+    for (const auto& [field, clip] : content->soundClips) clips.insert(clip);
+    for (const auto& [field, group] : content->soundGroups) clips.insert(group.clips.begin(), group.clips.end());
+    for (const auto& [field, voice] : content->voiceGroups)
+        for (const auto& [kind, group] : voice.groups) clips.insert(group.clips.begin(), group.clips.end());
+    EXPECT_GE(clips.size(), 90u);
+    for (const std::string& name : clips) {
+        const auto found = content->sounds.find(name);
+        ASSERT_NE(found, content->sounds.end()) << "no sound for " << name;
+        const auto samples = found->second->Samples();
+        float peak = 0;
+        for (float sample : *samples) peak = std::max(peak, std::fabs(sample));
+        EXPECT_GT(peak, 0.05f) << name;
+        EXPECT_LT(peak, 1.0f) << name;
+    }
+    EXPECT_EQ(log->Texts(engine::LogLevel::Warning), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(catalogue->FindSoundGroup("click")->clipList[0]->length, 0.1f);
+    EXPECT_FLOAT_EQ(catalogue->FindSoundGroup("fruitUnlockedIdleLoop")->clipList[0]->length, 3.0f);
 }
 
 TEST_F(ShippedContent, EnoughToShowEveryScreenAndChoice) {
@@ -324,6 +349,11 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         {"skins.json", "\"price\": 0,", "\"price\": -5,", "skins.json: blenders[0].price: must be 0 or more"},
         {"skins.json", "\"luckyWheelWeight\": 1,", "\"luckyWheelWeight\": -1,",
          "skins.json: blenders[0].luckyWheelWeight: must be 0 or more"},
+        {"sounds.json", "\"wave\": \"square\"", "\"wave\": \"squiggle\"", "sounds.json: presets.click.wave: unknown value \"squiggle\""},
+        {"sounds.json", "\"note\": \"C5\"", "\"note\": \"C55\"", "note: expected a note such as"},
+        {"sounds.json", "\"preset\": \"click\"", "\"preset\": \"clack\"", "names an unknown preset \"clack\""},
+        {"sounds.json", "\"length\": 0.1,", "\"length\": 0,", "sounds.ui_click_1.length: expected a length above 0"},
+        {"sounds.json", "E5/1 G5/0.5", "E5/1 G5/0", "\"G5/0\": expected beats above 0 after the slash"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -332,6 +362,23 @@ TEST_F(BrokenContent, EachFaultNamesTheFileAndTheField) {
         const std::string error = ErrorOf(folder);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+// A clip the catalogue names without a sound loads as a silent clip of no length, said once.
+TEST_F(BrokenContent, AClipWithoutASoundPlaysSilentWithOneWarningNamingIt) {
+    TempFolder folder;
+    CopyShipped(folder);
+    Replace(folder, "catalogue.json", "\"name\": \"ui_click_2\"", "\"name\": \"ui_clack\"");
+    Replace(folder, "catalogue.json", "\"name\": \"rating_bleep\"", "\"name\": \"ui_clack\"");
+    auto log = std::make_shared<engine::CaptureLogSink>();
+    engine::Debug::AddSink(log);
+    const auto set = content::LoadContent(folder.path());
+    engine::Debug::RemoveSink(log);
+    const auto warnings = log->Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no sound for the clip \"ui_clack\""), std::string::npos) << warnings[0];
+    EXPECT_EQ(content::MakeClip(*set, "ui_clack")->length, 0.0f);
+    EXPECT_EQ(content::MakeClip(*set, "ui_clack")->sound, nullptr);
 }
 
 TEST_F(BrokenContent, AMissingOrUnreadableFileStops) {

@@ -55,7 +55,9 @@ TEST_F(SaveFileSafety, AnInvalidFileIsRenamedAsideAndReplaced) {
 
         Var::gameSaveData.Load();
 
-        EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0].rfind(c.error, 0), 0u) << Errors()[0];
+        EXPECT_NE(Errors()[0].find("kept as " + SavePath() + ".bad"), std::string::npos) << Errors()[0];
         EXPECT_EQ(fs::file_size(SavePath() + ".bad"), size);
         EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 0);
         EXPECT_EQ(ReadJson(SavePath())["saveVersion"], "0.4");

@@ -56,6 +56,9 @@ public:
     void CloseLuckyBox();
     /// True when a chest tap may open a chest now.
     bool AcceptsOpening() const;
+    /// True while a chest waits for its advert's outcome: the page is not left then, so that a
+    /// late reward still finds the chests it opens.
+    bool ChestAdvertPending() const;
     /// Both chest buttons' interactable flag.
     void SetChestButtonsInteractable(bool interactable);
     /// The template the chests were made from.

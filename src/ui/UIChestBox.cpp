@@ -152,8 +152,9 @@ void UIChestBox::Open() {
         metascreen::Show(face->prizeContentText, !label.empty());
         if (face->prizeContentText) face->prizeContentText->text = label;
     }
-    // The presentation runs on the stage, which stays active while the chests are shown.
-    stage->StartCoroutine(OpenSequence());
+    // The presentation runs on the stage, which stays active while the chests are shown; a stage
+    // already closed has nothing to present on (the prize is paid above).
+    if (stage->gameObject().activeInHierarchy()) stage->StartCoroutine(OpenSequence());
 }
 
 engine::Sequence UIChestBox::OpenSequence() {

@@ -32,7 +32,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             const std::function<void(long long)>& afterFrame) {
     engine::Debug::SetStderrLevel(options.logLevel);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-    const std::string dataFolder = engine::Application::persistentDataPath();
+    // Made here rather than on first use, so that a folder that cannot be made is said once, here.
+    const std::string dataFolder = engine::Application::chosenDataPath();
     std::string folderError;
     if (!engine::Directory::Create(dataFolder, &folderError)) {
         err << "pelmora: cannot use the data folder " << dataFolder << ": " << folderError << "\n";

@@ -162,10 +162,14 @@ FileResult AtomicWrite(const std::string& link, const uint8_t* data, size_t size
 
 // ---- Application ----
 
+std::string Application::chosenDataPath() {
+    const AppState& app = App();
+    return WithoutTrailingSlash(app.persistentOverride.empty() ? DefaultDataFolder() : app.persistentOverride);
+}
+
 std::string Application::persistentDataPath() {
     AppState& app = App();
-    std::string folder = WithoutTrailingSlash(app.persistentOverride.empty() ? DefaultDataFolder()
-                                                                             : app.persistentOverride);
+    std::string folder = chosenDataPath();
     if (app.createdFolder != folder) {
         std::string why;
         if (Directory::Create(folder, &why)) {

@@ -14,6 +14,8 @@ public:
     /// The data folder (no trailing slash), created with its parents on first use: the folder set by
     /// SetPersistentDataPath, else $XDG_DATA_HOME/pelmora, else $HOME/.local/share/pelmora.
     static std::string persistentDataPath();
+    /// The folder persistentDataPath names, without creating it or reporting anything about it.
+    static std::string chosenDataPath();
     /// Sets the data folder (the program's --data-dir); an empty path restores the default lookup.
     static void SetPersistentDataPath(const std::string& path);
     /// The assets folder: SetDataPath, else $PELMORA_ASSETS, else the build's assets folder.

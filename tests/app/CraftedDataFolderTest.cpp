@@ -149,6 +149,15 @@ TEST(CraftedDataFolder, EachCaseGivesItsStatusItsOneLineAndKeepsWhatItMust) {
     }
 }
 
+TEST(CraftedDataFolder, ADataFolderThatCannotBeMadeIsOneLineWithTheReasonAndStatusOne) {
+    TempFolder side;
+    ASSERT_TRUE(engine::File::WriteAllText(side / "file", "a file, not a folder"));
+    const std::string data = side / "file/data";
+    const ProgramRun run = RunProgram({"--headless", "--frames", "10", "--data-dir", data}, side / "stderr.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::vector<std::string>{"pelmora: cannot use the data folder " + data + ": Not a directory"});
+}
+
 // Two copies on one folder would each save over the other's progress: the second is turned away
 // before it reads anything, and the first plays on and saves as if alone.
 TEST(CraftedDataFolder, ASecondProgramOnTheSameFolderExitsWithTwoAndTheFirstsSaveStays) {

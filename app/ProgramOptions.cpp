@@ -30,6 +30,7 @@ std::string Usage() {
     return "usage: pelmora [options]\n"
            "  --data-dir DIR        folder for the save files and the log (default: $XDG_DATA_HOME/pelmora)\n"
            "  --remote-config FILE  JSON file whose \"game_settings\" object is the remote tuning\n"
+           "                        (default: remote_config.json in the data folder, when it is there)\n"
            "  --ads FILE            JSON file with advert readiness and outcomes per place\n"
            "  --headless            run without a window, frames back to back\n"
            "  --capture DIR         write the main camera's picture (540 x 960 PNG) into DIR as frame_NNNNNN.png\n"
@@ -56,7 +57,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         auto value = [&]() -> std::optional<std::string> {
             if (inlineValue) return inlineValue;
-            if (i + 1 < args.size()) return args[++i];
+            // The next option is not this one's value: "--remote-config --data-dir X" lacks a path.
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) return args[++i];
             return std::nullopt;
         };
         auto flag = [&](bool& target) -> bool {
@@ -89,7 +91,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             auto v = value();
             auto n = v ? ParseInteger<int>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
                        : std::nullopt;
-            if (!n) return {std::nullopt, "option '--seed' needs a whole number that fits in 32 bits"};
+            if (!n) return {std::nullopt, "option '--seed' needs a whole number from -2147483648 to 2147483647"};
             o.seed = *n;
         } else if (name == "--autoplay") {
             auto v = value();

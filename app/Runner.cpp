@@ -18,21 +18,38 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
 namespace app {
 
+namespace {
+const char* const LOCK_FILE_NAME = "pelmora.lock";
+}  // namespace
 
 int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             const std::function<void(long long)>& afterFrame) {
     engine::Debug::SetStderrLevel(options.logLevel);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-    const std::string dataFolder = engine::Application::persistentDataPath();
-    if (!engine::Directory::Exists(dataFolder)) {
-        err << "pelmora: cannot use the data folder " << dataFolder << "\n";
+    // Made here rather than on first use, so that a folder that cannot be made is said once, here.
+    const std::string dataFolder = engine::Application::chosenDataPath();
+    std::string folderError;
+    if (!engine::Directory::Create(dataFolder, &folderError)) {
+        err << "pelmora: cannot use the data folder " << dataFolder << ": " << folderError << "\n";
         return 1;
     }
+    // One game per data folder: two copies would each save over the other's progress. The lock is
+    // taken before any file of the folder is read and goes with the process.
+    engine::FolderLock folderLock;
+    if (folderLock.Acquire(dataFolder, LOCK_FILE_NAME, folderError) == engine::FolderLock::Status::Busy) {
+        err << "pelmora: the data folder " << dataFolder << " is in use by another running pelmora\n";
+        return 2;
+    }
+    // A folder where even the lock file cannot be made cannot take a save either: the run goes
+    // on and the save reports that once. The preferences' unfinished copies go now; the save
+    // files clear theirs when they are loaded.
+    engine::PlayerPrefs::RemoveLeftoverTemporaries();
     // Files named on the command line must exist; what is inside them is checked by the SDK,
     // which logs a bad file and keeps its defaults.
     for (const std::string* path : {&options.remoteConfig, &options.adsFile}) {
@@ -60,6 +77,7 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
     }
     auto fileLog = std::make_shared<engine::FileLogSink>(dataFolder + "/pelmora.log");
     engine::Debug::AddSink(fileLog);
+    if (!fileLog->isOpen()) engine::Debug::LogError(fileLog->openError() + "; the run goes on without a log file");
     if (options.seed) engine::Random::InitState(*options.seed);
 
     int status = 0;
@@ -102,7 +120,8 @@ int RunGame(const ProgramOptions& options, std::ostream& out, std::ostream& err,
             << (scene ? scene->name : std::string()) << "'";
         if (GameLogic* game = The::gameLogic.Get()) {
             out << ", state " << StateName(game->currentGameState) << ", overall level "
-                << Var::gameSaveData.levelPack.overallLevel;
+                << Var::gameSaveData.levelPack.overallLevel
+            << (Var::gameSaveData.upToDate() ? "" : " (progress not saved)");
         }
         out << (engine::Application::quitRequested() ? ", quit" : "") << (player ? player->Summary() : "") << "\n";
     }

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -27,7 +26,9 @@
 #include "data/Vegetable.h"
 #include "gameplay/PlayerHand.h"
 #include "gameplay/BarController.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
+#include "platform/PelmoraSdk.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/SceneObject.h"
@@ -274,10 +275,10 @@ std::string AutoPlayer::Summary() const {
 }
 
 double AutoPlayer::SavedMoney() const {
-    std::ifstream in(settings_.saveFile, std::ios::binary);
-    if (!in) return money_;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json save = nlohmann::json::parse(text, nullptr, false);
+    // A bounded read of regular files only: a FIFO in the save's place must not stall the player.
+    const engine::ReadResult read = engine::File::ReadBounded(settings_.saveFile, engine::MAX_INPUT_FILE_BYTES);
+    if (read.status != engine::ReadResult::Status::Ok) return money_;
+    const nlohmann::json save = nlohmann::json::parse(read.text, nullptr, false);
     if (!save.is_object() || !save.contains("currency") || !save["currency"].is_array()) return money_;
     for (const auto& entry : save["currency"]) {
         if (!entry.is_object()) continue;
@@ -350,7 +351,9 @@ bool AutoPlayer::TrackProgress(GameLogic* logic, float frameDelta) {
     // A blendable blended is progress too: a level of many slow blends stays in play for minutes.
     std::string signature = state + "|" + OpenScreens() + "|" + std::to_string(visits_) + "|" +
                             std::to_string(logic ? logic->blendedCount : 0);
-    if (signature != lastSignature_) {
+    // An advert still showing is progress as well: the game waits for its close, which the ads
+    // file may put up to an hour away.
+    if (signature != lastSignature_ || engine::Pelmora::pendingCallbacks() > 0) {
         lastSignature_ = std::move(signature);
         quietTime_ = 0;
         return true;

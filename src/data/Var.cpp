@@ -49,13 +49,16 @@ std::set<std::string>& FailingPaths() {
     return paths;
 }
 
+// Where a save's bytes are kept before they are replaced: beside the file itself, through a link.
+std::string BadCopyPath(const std::string& path) { return engine::File::ResolveLinks(path).value_or(path) + ".bad"; }
+
 // Parses a save file's text into a fresh record (its defaults first). Throws when the text is not
 // JSON (or nested too deep) or holds no record at all, or when versionKey names a member that is
 // not a string; a value of the wrong type keeps its default and is reported.
 template <class Record>
-Record ParseRecord(const std::string& text, const std::string& path, const char* versionKey = nullptr) {
+Record ParseRecord(const std::string& text, const std::string& label, const char* versionKey = nullptr) {
     std::string error;
-    std::optional<engine::JsonTree> json = engine::TryParse(text, &error);
+    std::optional<engine::JsonTree> json = engine::TryParseKeepingHugeNumbers(text, &error);
     if (!json) throw std::runtime_error(error);
     if (!json->is_object()) throw std::runtime_error("the text holds no record");
     if (versionKey) {
@@ -66,7 +69,7 @@ Record ParseRecord(const std::string& text, const std::string& path, const char*
     Record record;
     engine::FromJsonLenient(*json, record, [&](const std::string& keyPath, const std::string& problem) {
         ++ignoredFields;
-        engine::Debug::LogWarning("Save file " + path + ": value " + keyPath + " ignored (" + problem + ")");
+        engine::Debug::LogWarning(label + ": value " + keyPath + " ignored (" + problem + ")");
     });
     return record;
 }
@@ -101,6 +104,8 @@ std::string Var::SaveData::savePath() const { return engine::Application::persis
 
 bool Var::SaveData::writable() const { return !UntouchablePaths().contains(savePath()); }
 
+bool Var::SaveData::upToDate() const { return writable() && !FailingPaths().contains(savePath()); }
+
 void Var::SaveData::Save() {
     const std::string path = savePath();
     if (!writable()) return;
@@ -111,19 +116,23 @@ void Var::SaveData::Save() {
     }
     // The file on disk keeps its last complete record; the run goes on from the one in memory.
     if (FailingPaths().insert(path).second)
-        engine::Debug::LogError("Could not write the save file " + path + ": " + result.error +
+        engine::Debug::LogError(std::string("Could not write the ") + kind() + " " + path + ": " + result.error +
                                 "; the game goes on with its record in memory");
 }
 
 void Var::SaveData::Load() {
     using Status = engine::ReadResult::Status;
     const std::string path = savePath();
+    // The settings are read at every scene start. A file this run cannot read or write no longer
+    // holds the player's choices: the record in memory does, and it stays.
+    if (!upToDate()) return;
     // A run killed while it saved leaves its unfinished copy behind; each such run would add one.
     engine::File::RemoveLeftoverTemporaries(path);
+    engine::File::RemoveLeftoverTemporaries(BadCopyPath(path));
     engine::ReadResult read = engine::File::ReadBounded(path, engine::MAX_INPUT_FILE_BYTES);
     if (read.status == Status::Missing) return;
     if (read.status == Status::Unreadable) {
-        LeaveUntouched(path, "The save file could not be read (" + read.error + ")");
+        LeaveUntouched(path, std::string("The ") + kind() + " could not be read (" + read.error + ")");
         Reset();
         return;
     }
@@ -136,26 +145,32 @@ void Var::SaveData::Load() {
             problem = e.what();
         }
         if (problem.empty()) {
-            if (ignoredFields == 0) return;
             // The next save drops what was ignored, so the file as it was is kept first.
-            const std::string kept = engine::File::ResolveLinks(path).value_or(path) + ".bad";
-            engine::FileResult copy = engine::File::WriteAllText(kept, read.text);
-            if (!copy) LeaveUntouched(path, "Could not keep the save file with ignored values as " + kept + ": " + copy.error);
+            if (ignoredFields > 0)
+                KeepCopy(read.text, "Could not keep the " + std::string(kind()) + " with ignored values");
             return;
         }
     }
-    engine::Debug::LogError("The save file in " + path + " was invalid!");
-    engine::Debug::LogWarning("Save file " + path + ": " + problem);
-    MoveAside();
+    MoveAside("The save file in " + path + " was invalid! (" + problem + ")");
     Reset();
 }
 
-void Var::SaveData::MoveAside() const {
+std::string Var::SaveData::KeepCopy(const std::string& text, const std::string& why) const {
+    const std::string path = savePath();
+    const std::string kept = BadCopyPath(path);
+    engine::FileResult copy = engine::File::WriteAllText(kept, text);
+    if (copy) return kept;
+    LeaveUntouched(path, why + " as " + kept + ": " + copy.error);
+    return "";
+}
+
+void Var::SaveData::MoveAside(const std::string& why) const {
     const std::string path = savePath();
     // Through a symbolic link the target is moved, beside itself; the link then names a fresh file.
     const std::string target = engine::File::ResolveLinks(path).value_or(path);
     engine::FileResult result = engine::File::Rename(target, target + ".bad");
-    if (!result) LeaveUntouched(path, "Could not move the invalid save file aside: " + result.error);
+    if (result) engine::Debug::LogError(why + "; it is kept as " + target + ".bad and a fresh one is written");
+    else LeaveUntouched(path, why + ", and it could not be moved aside (" + result.error + ")");
 }
 
 // ------------------------------------------------------------------------------------ Var
@@ -209,7 +224,7 @@ namespace {
 
 // ------------------------------------------------------------------------------------ GameSaveData
 
-Var::GameSaveData::GameSaveData() : SaveData("/SaveData.json") {}
+Var::GameSaveData::GameSaveData() : SaveData("/SaveData.json", "save file") {}
 
 Var::GameSaveData::SavedUnlockable::SavedUnlockable(const IUnlockable& unlockable, bool isSkipped, bool isCollected)
     : name(unlockable.GetNameOfUnlockable()),
@@ -283,16 +298,34 @@ void Var::GameSaveData::Save() {
 
 void Var::GameSaveData::Load() {
     SaveData::Load();
+    GameSaveData& save = Var::gameSaveData;
     try {
-        Var::gameSaveData.ProcessSaveVersion();
+        save.KeepNewerVersion();
+        save.ProcessSaveVersion();
     } catch (const std::runtime_error& e) {
         // A version that does not parse is treated like an unreadable file.
-        engine::Debug::LogError(e.what());
-        Var::gameSaveData.MoveAside();
+        save.MoveAside(std::string(e.what()) + ": the save file " + savePath() + " has saveVersion \"" +
+                       save.saveVersion + "\"");
         Var::gameSaveData.Reset();
         return;
     }
     Var::gameSaveData.ValidateAlwaysUnlockedUnlockables();
+}
+
+void Var::GameSaveData::KeepNewerVersion() const {
+    if (saveVersion == SAVE_VERSION || !writable()) return;
+    const std::vector<int> version = ParseSaveVersion(saveVersion);
+    if (IsVersionSmaller(version, ParseSaveVersion(std::string(SAVE_VERSION)))) return;
+    // A later version's fields would be dropped by the rewrite at this one: its bytes go first.
+    const std::string path = savePath();
+    const engine::ReadResult read = engine::File::ReadBounded(path, engine::MAX_INPUT_FILE_BYTES);
+    if (read.status != engine::ReadResult::Status::Ok) return;
+    const std::string why = "The save file " + path + " has save version \"" + saveVersion + "\", newer than " +
+                            std::string(SAVE_VERSION);
+    const std::string kept = KeepCopy(read.text, "Could not keep " + path + " of save version \"" + saveVersion + "\"");
+    if (!kept.empty())
+        engine::Debug::LogWarning(why + "; it is read as " + std::string(SAVE_VERSION) +
+                                  ", what that version does not know is dropped, and the file as it was is kept as " + kept);
 }
 
 void Var::GameSaveData::Reset() {
@@ -302,7 +335,7 @@ void Var::GameSaveData::Reset() {
 }
 
 void Var::GameSaveData::ApplyDataString(const std::string& dataString) {
-    Var::gameSaveData = ParseRecord<GameSaveData>(dataString, savePath(), "saveVersion");
+    Var::gameSaveData = ParseRecord<GameSaveData>(dataString, "Save file " + savePath(), "saveVersion");
 }
 
 std::string Var::GameSaveData::ToDataString() const { return engine::Dump(engine::ToJson(*this)); }
@@ -400,7 +433,7 @@ int Var::GameSaveData::GetBlendableOffset(const Vegetable& vegetable) const {
 
 // ------------------------------------------------------------------------------------ SettingsSaveData
 
-Var::SettingsSaveData::SettingsSaveData() : SaveData("/Settings.json") {}
+Var::SettingsSaveData::SettingsSaveData() : SaveData("/Settings.json", "settings file") {}
 
 void Var::SettingsSaveData::Save() {
     SaveData::Save();
@@ -420,7 +453,7 @@ void Var::SettingsSaveData::Reset() {
 }
 
 void Var::SettingsSaveData::ApplyDataString(const std::string& dataString) {
-    Var::settingsSaveData = ParseRecord<SettingsSaveData>(dataString, savePath());
+    Var::settingsSaveData = ParseRecord<SettingsSaveData>(dataString, "Settings file " + savePath());
 }
 
 std::string Var::SettingsSaveData::ToDataString() const { return engine::Dump(engine::ToJson(*this)); }

@@ -91,23 +91,34 @@ public:
         virtual void Load();
         /// False once Load found that this run must not write the file.
         bool writable() const;
+        /// True when the file holds the record as last saved: it may be written and its last
+        /// write (if any) went through.
+        bool upToDate() const;
         /// Replaces the record in Var by one with the defaults and saves it.
         virtual void Reset() = 0;
         /// Parses the text into a new record and stores it in Var; throws when the text holds none.
         virtual void ApplyDataString(const std::string& dataString) = 0;
 
     protected:
-        explicit SaveData(const char* fileName) : fileName_(fileName) {}
+        SaveData(const char* fileName, const char* kind) : fileName_(fileName), kind_(kind) {}
         SaveData(const SaveData&) = default;
         SaveData& operator=(const SaveData&) = default;
         /// The record as pretty-printed JSON text.
         virtual std::string ToDataString() const = 0;
         /// Renames an invalid file to "<file>.bad" (replacing an older one) so that it can be
-        /// replaced; when that fails the file is left untouched and no longer written this run.
-        void MoveAside() const;
+        /// replaced, logging `why` with where the file went in one error line; when that fails the
+        /// file is left untouched and no longer written this run.
+        void MoveAside(const std::string& why) const;
+        /// Copies the file's bytes to "<file>.bad" before a rewrite drops part of them; when that
+        /// fails the file is left untouched (`why` and the failure in one error line). The path of
+        /// the copy, or empty.
+        std::string KeepCopy(const std::string& text, const std::string& why) const;
+        /// "save file" or "settings file", for messages.
+        const char* kind() const { return kind_; }
 
     private:
         const char* fileName_;
+        const char* kind_;
     };
 
     class GameSaveData;
@@ -282,6 +293,10 @@ public:
     /// Throws std::runtime_error("Invalid Save Version, cannot parse") for a version that does
     /// not parse.
     void ProcessSaveVersion();
+    /// Before a save of a later version than this one is rewritten (which drops what this version
+    /// does not know), copies its bytes to "<file>.bad" and says so; when that copy fails the file
+    /// is left untouched. Throws like ProcessSaveVersion for a version that does not parse.
+    void KeepNewerVersion() const;
     /// The parts of a version text split at '.'; null or empty text is "0". Throws like
     /// ProcessSaveVersion for a part that is not a decimal integer.
     static std::vector<int> ParseSaveVersion(const std::string& version);

@@ -37,6 +37,7 @@ std::vector<int> DefaultList(NullableString PelmoraGameConfig::*field) {
 // replaced by the tuning default, so no reader ever gets a rhythm it cannot divide by.
 struct LoggedRhythm {
     NullableString PelmoraGameConfig::*field;
+    const char* key;  // the field's name in the tuning record, for messages
     const char* blankError;
     const char* parseError;
     bool (*usable)(std::span<const int>);
@@ -46,23 +47,26 @@ struct LoggedRhythm {
 
     void Gather(const PelmoraGameConfig& config, std::vector<int>& target) const {
         const NullableString& text = config.*field;
+        std::string problem;  // why the remote list was not taken; one line says it and what is used
         if (IsBlank(text)) {
-            engine::Debug::LogError(blankError);
+            problem = blankError;
         } else {
             try {
                 std::vector<int> list = JsonCollectionHelper::FromJson<int>(*text);
                 if (std::any_of(list.begin(), list.end(), [this](int entry) { return entry > maxEntry; }))
-                    engine::Debug::LogError(tooLargeError);
+                    problem = tooLargeError;
                 else
                     target = std::move(list);
-            } catch (const std::exception&) {
-                engine::Debug::LogError(parseError);
+            } catch (const std::exception& e) {
+                problem = std::string(parseError) + " (\"" + key + "\": " + e.what() + ")";
             }
         }
-        if (!usable(target)) {
+        const bool fallBack = !usable(target);
+        if (fallBack) target = DefaultList(field);
+        if (!problem.empty())
+            engine::Debug::LogError(problem + (fallBack ? "; using the default list" : "; keeping the previous list"));
+        else if (fallBack)
             engine::Debug::LogWarning(fallbackWarning);
-            target = DefaultList(field);
-        }
     }
 };
 
@@ -104,15 +108,35 @@ struct FilteredRhythm {
 // A lucky-box table: a blank text leaves the field as it is; a text that does not read as the
 // record is logged and the previous table kept.
 template <class Record>
-void GatherLuckyBoxRecord(const NullableString& text, std::optional<Record>& target, const char* error) {
+void GatherLuckyBoxRecord(const NullableString& text, std::optional<Record>& target, const char* key, const char* error) {
     if (IsBlank(text)) return;
     try {
         Record record;
         engine::FromJson(engine::Parse(*text), record);
         target = std::move(record);
-    } catch (const std::exception&) {
-        engine::Debug::LogError(error);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string(error) + " (\"" + key + "\": " + e.what() + "); keeping the previous table");
     }
+}
+
+// Why a remote unlock path text that is not blank gave no path: its JSON, else its shape.
+std::string UnreadablePathReason(const std::string& text) {
+    std::string error;
+    if (!engine::TryParse(text, &error)) return error;
+    return "it does not hold an unlock path record";
+}
+
+// A wrapper list with no items, which reads as no path without being unreadable.
+bool IsEmptyList(const std::string& text) {
+    const auto json = engine::TryParse(text);
+    if (!json || !json->is_object()) return false;
+    const auto items = json->find("Items");
+    return items == json->end() || (items->is_array() && items->empty());
+}
+
+void ReportUnreadablePath(const char* key, const NullableString& text) {
+    engine::Debug::LogError(std::string("The remote \"") + key + "\" cannot be read (" + UnreadablePathReason(*text) +
+                            "); the authored path is kept");
 }
 
 }  // namespace
@@ -140,7 +164,7 @@ void ZarnokInitializer::GatherJsonLevelSet(const PelmoraGameConfig& config) {
 }
 
 void ZarnokInitializer::GatherDayCustomerRhythm(const PelmoraGameConfig& config) {
-    static const LoggedRhythm reader{&PelmoraGameConfig::dayCustomerRhythmList,
+    static const LoggedRhythm reader{&PelmoraGameConfig::dayCustomerRhythmList, "dayCustomerRhythmList",
                                      "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE OR LIST IS EMPTY",
                                      "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE", &DayRhythm::IsUsable,
                                      "The day customer rhythm has no customers; using the default rhythm",
@@ -150,7 +174,7 @@ void ZarnokInitializer::GatherDayCustomerRhythm(const PelmoraGameConfig& config)
 }
 
 void ZarnokInitializer::GatherRandomOfferRhythm(const PelmoraGameConfig& config) {
-    static const LoggedRhythm reader{&PelmoraGameConfig::randomOfferRhytmList,
+    static const LoggedRhythm reader{&PelmoraGameConfig::randomOfferRhytmList, "randomOfferRhytmList",
                                      "ERROR PARSING RANDOM OFFER RHYTHM LIST FROM REMOTE OR LIST IS EMPTY",
                                      "ERROR PARSING RANDOM OFFER RHYTHM LIST FROM REMOTE", &NotEmpty,
                                      "The random offer rhythm is empty; using the default rhythm"};
@@ -168,25 +192,35 @@ void ZarnokInitializer::GatherLuckyWheelRhytm(const PelmoraGameConfig& config) {
 }
 
 void ZarnokInitializer::GatherLuckyBoxData(const PelmoraGameConfig& config) {
-    GatherLuckyBoxRecord(config.jsonLuckyBoxChestSmallPrizes, smallLuckyBoxChestPrizes,
+    GatherLuckyBoxRecord(config.jsonLuckyBoxChestSmallPrizes, smallLuckyBoxChestPrizes, "jsonLuckyBoxChestSmallPrizes",
                          "ERROR PARSING LUCKY BOX CHEST SMALL PRIZES FROM REMOTE");
-    GatherLuckyBoxRecord(config.jsonLuckyBoxChestBigPrizes, bigLuckyBoxChestPrizes,
+    GatherLuckyBoxRecord(config.jsonLuckyBoxChestBigPrizes, bigLuckyBoxChestPrizes, "jsonLuckyBoxChestBigPrizes",
                          "ERROR PARSING LUCKY BOX CHEST BIG PRIZES FROM REMOTE");
-    GatherLuckyBoxRecord(config.jsonLuckyBoxChestPrizePicks, luckyBoxChestPrizePicks,
+    GatherLuckyBoxRecord(config.jsonLuckyBoxChestPrizePicks, luckyBoxChestPrizePicks, "jsonLuckyBoxChestPrizePicks",
                          "ERROR PARSING LUCKY BOX CHEST PRIZE PICKS FROM REMOTE");
     GatherLuckyBoxRecord(config.jsonLuckyBoxChestPrizeOverrides, luckyBoxChestPrizeOverrides,
+                         "jsonLuckyBoxChestPrizeOverrides",
                          "ERROR PARSING LUCKY BOX CHEST PRIZE OVERRIDES FROM REMOTE");
 }
 
-// The remote paths replace the catalogue's authored ones; anything that fails leaves those.
+// The remote paths replace the catalogue's authored ones; anything that fails leaves those, and so
+// does a wheel path none of whose sequences names an item that exists here (the wheel would give
+// money only).
 void ZarnokInitializer::GatherLuckyWheelUnlockPath(const PelmoraGameConfig& config) {
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
+    const NullableString& text = config.jsonLuckyWheelUnlockPath;
     try {
-        if (auto path = LuckyWheelUnlockPath::FromJsonRemotesToLocals(config.jsonLuckyWheelUnlockPath.value_or(""))) {
-            path->CacheData();
-            resources->luckyWheelUnlockPath = std::move(path);
+        auto path = LuckyWheelUnlockPath::FromJsonRemotesToLocals(text.value_or(""));
+        if (!path) {
+            if (!IsBlank(text)) ReportUnreadablePath("jsonLuckyWheelUnlockPath", text);
+            return;
         }
+        path->CacheData();
+        const auto& sequences = path->GetMainWheelUnlockables();
+        if (std::all_of(sequences.begin(), sequences.end(), [](const auto& sequence) { return sequence.empty(); }))
+            return;
+        resources->luckyWheelUnlockPath = std::move(path);
     } catch (const std::exception&) {
     }
 }
@@ -194,8 +228,10 @@ void ZarnokInitializer::GatherLuckyWheelUnlockPath(const PelmoraGameConfig& conf
 void ZarnokInitializer::GatherLevelProgressionUnlockPath(const PelmoraGameConfig& config) {
     ResourceManager* resources = The::resources.Get();
     if (!resources) return;
+    const NullableString& text = config.jsonLevelProgressionUnlockPath;
     try {
-        auto path = LevelProgressionUnlockPath::FromJsonRemotesToLocals(config.jsonLevelProgressionUnlockPath.value_or(""));
+        auto path = LevelProgressionUnlockPath::FromJsonRemotesToLocals(text.value_or(""));
+        if (!path && !IsBlank(text) && !IsEmptyList(*text)) ReportUnreadablePath("jsonLevelProgressionUnlockPath", text);
         if (path && !path->unlockPath.empty()) resources->levelProgressionUnlockPath = std::move(path);
     } catch (const std::exception&) {
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "data/DayRhythm.h"
 #include "data/PelmoraGameConfig.h"
@@ -23,6 +25,7 @@
 #include "gameplay/TableSkin.h"
 #include "gameplay/Templating.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
@@ -31,6 +34,18 @@ using engine::Mathf::Lerp;
 
 namespace {
 int Seed(std::int64_t value) { return static_cast<int>(value); }
+
+// The level lists do not change in a run, so a visit builder that finds them unusable would say the
+// same at every customer and every queue place: each text is logged once per run.
+std::set<std::string>& ReportedLevelProblems() {
+    static std::set<std::string> reported;
+    return reported;
+}
+void LogLevelProblemOnce(const std::string& text) {
+    if (ReportedLevelProblems().insert(text).second) engine::Debug::LogError(text);
+}
+[[maybe_unused]] const bool LEVEL_PROBLEMS_REGISTERED =
+    engine::ProcessState::Register([] { ReportedLevelProblems().clear(); });
 
 void SeedWithTime() { engine::Random::InitState(engine::Mathf::RoundToInt(engine::Time::time())); }
 
@@ -153,13 +168,13 @@ void World::GenerateLevel() {
         } else if (logic && logic->debugCocktail) {
             chosen = logic->debugCocktail->ToGameLevel();
         } else if (levels.empty()) {
-            engine::Debug::LogError("levels count is 0");
+            LogLevelProblemOnce("levels count is 0");
             chosen = FallbackLevel(levels);
         } else {
             chosen = ChooseLevel(seed, levels);
             if (!FirstStage(chosen)) {
-                engine::Debug::LogError("No playable level for queue position " + std::to_string(i) +
-                                        "; using the first authored level");
+                LogLevelProblemOnce("No playable level for queue position " + std::to_string(i) +
+                                    "; using the first authored level");
                 chosen = FallbackLevel(levels);
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ struct AppState {
     std::string dataOverride;
     std::string createdFolder;  // the data folder already created, so it is made only once
     std::string failedFolder;   // the data folder that could not be made, reported once
+    bool fallbackWarned = false;  // the no-HOME fallback folder, reported once
     std::string identifier = "com.quorvel.pelmora";
     bool editor = false;
     bool quit = false;
@@ -61,7 +63,10 @@ std::string DefaultDataFolder() {
     if (!home.empty()) return home + "/.local/share/pelmora";
     std::error_code ec;
     fs::path here = fs::current_path(ec);
-    Debug::LogWarning("Neither XDG_DATA_HOME nor HOME is set; keeping data in ./pelmora-data");
+    if (!App().fallbackWarned) {
+        App().fallbackWarned = true;
+        Debug::LogWarning("Neither XDG_DATA_HOME nor HOME is set; keeping data in ./pelmora-data");
+    }
     return (ec ? fs::path(".") : here).string() + "/pelmora-data";
 }
 
@@ -159,16 +164,21 @@ FileResult AtomicWrite(const std::string& link, const uint8_t* data, size_t size
 
 // ---- Application ----
 
+std::string Application::chosenDataPath() {
+    const AppState& app = App();
+    return WithoutTrailingSlash(app.persistentOverride.empty() ? DefaultDataFolder() : app.persistentOverride);
+}
+
 std::string Application::persistentDataPath() {
     AppState& app = App();
-    std::string folder = WithoutTrailingSlash(app.persistentOverride.empty() ? DefaultDataFolder()
-                                                                             : app.persistentOverride);
+    std::string folder = chosenDataPath();
     if (app.createdFolder != folder) {
-        if (Directory::Create(folder)) {
+        std::string why;
+        if (Directory::Create(folder, &why)) {
             app.createdFolder = folder;
         } else if (app.failedFolder != folder) {
             app.failedFolder = folder;
-            Debug::LogError("Cannot create the data folder " + folder);
+            Debug::LogError("Cannot create the data folder " + folder + ": " + why);
         }
     }
     return folder;
@@ -333,9 +343,28 @@ FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& te
     return result;
 }
 
+int OpenForAppend(const std::string& path, std::string& error) {
+    // Without O_NONBLOCK opening a FIFO waits for a reader, for ever.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        error = errno == ENXIO ? "cannot append to " + path + ": it is not a regular file"
+                               : ErrnoText("cannot append to", path);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot append to " + path + ": it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 FileResult AppendWhole(const std::string& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Failure(ErrnoText("cannot append to", path));
+    std::string openError;
+    int fd = OpenForAppend(path, openError);
+    if (fd < 0) return Failure(openError);
     struct stat info {};
     const bool sized = ::fstat(fd, &info) == 0;
     const bool ok = WriteFully(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -387,10 +416,13 @@ FileResult Copy(const std::string& from, const std::string& to, bool overwrite) 
 
 namespace Directory {
 
-bool Create(const std::string& path) {
+bool Create(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    std::error_code typeError;
+    if (fs::is_directory(path, typeError)) return true;
+    if (error) *error = ec ? ec.message() : "a file that is not a folder is in the way";
+    return false;
 }
 
 bool Exists(const std::string& path) {
@@ -399,4 +431,38 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace Directory
+
+// ---- FolderLock ----
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::Status FolderLock::Acquire(const std::string& folder, const std::string& fileName, std::string& error) {
+    const std::string path = folder + "/" + fileName;
+    // A read-only folder that already holds the lock file can still be locked through a read.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = ErrnoText("cannot open the lock file", path);
+        return Status::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot use the lock file " + path + ": it is not a regular file";
+        return Status::Failed;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool busy = errno == EWOULDBLOCK;
+        error = ErrnoText("cannot lock", path);
+        ::close(fd);
+        return busy ? Status::Busy : Status::Failed;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return Status::Held;
+}
+
 }  // namespace engine

@@ -14,6 +14,8 @@ public:
     /// The data folder (no trailing slash), created with its parents on first use: the folder set by
     /// SetPersistentDataPath, else $XDG_DATA_HOME/pelmora, else $HOME/.local/share/pelmora.
     static std::string persistentDataPath();
+    /// The folder persistentDataPath names, without creating it or reporting anything about it.
+    static std::string chosenDataPath();
     /// Sets the data folder (the program's --data-dir); an empty path restores the default lookup.
     static void SetPersistentDataPath(const std::string& path);
     /// The assets folder: SetDataPath, else $PELMORA_ASSETS, else the build's assets folder.
@@ -96,7 +98,11 @@ FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& te
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes);
 /// Appends text to the file (created when missing) in one piece: when the disk fills part way, what
 /// was written is cut off again, so the file never ends in a fragment of text; reports failure.
+/// Anything but a regular file (a FIFO, a device, a folder) is refused without waiting on it.
 FileResult AppendWhole(const std::string& path, const std::string& text);
+/// Opens the regular file at path for appending (created when missing) and returns its descriptor;
+/// anything else, a FIFO or a device included, is refused at once with -1 and error set.
+int OpenForAppend(const std::string& path, std::string& error);
 /// Removes the temporary files that writes of path cut short (the process killed between creating
 /// and renaming them) left beside it, or beside its link target; returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& path);
@@ -107,10 +113,29 @@ FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
 }  // namespace File
 
 namespace Directory {
-/// Creates the folder and its parents; true when it exists afterwards.
-bool Create(const std::string& path);
+/// Creates the folder and its parents; true when it exists afterwards. When it does not, error
+/// (when given) says why.
+bool Create(const std::string& path, std::string* error = nullptr);
 /// True when path names an existing folder.
 bool Exists(const std::string& path);
 }  // namespace Directory
+
+/// An exclusive advisory lock (flock) on a lock file in a folder, held while the object lives. The
+/// kernel drops it with the process, so a killed run never leaves the folder locked.
+class FolderLock {
+public:
+    /// What Acquire found.
+    enum class Status { Held, Busy, Failed };
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    /// Locks `folder/fileName` without waiting: Held, Busy (another process holds it) or Failed
+    /// (the lock file cannot be opened; error says why).
+    Status Acquire(const std::string& folder, const std::string& fileName, std::string& error);
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "platform/Json.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -14,6 +16,7 @@ namespace {
 struct DepthCheck {
     int depth = 0;
     std::string error;
+    bool numberOverflow = false;  // the first failure was a number beyond the double range
 
     bool Open() {
         if (++depth <= MAX_JSON_DEPTH) return true;
@@ -34,9 +37,47 @@ struct DepthCheck {
     bool end_array() { return --depth, true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
         error = e.what();
+        numberOverflow = e.id == 406;
         return false;
     }
 };
+
+// Stands in for a number beyond the double range until the parse turns it into a binary value,
+// which JSON text cannot hold and no reader takes.
+// (JSON text, a string that starts with a NUL character.)
+constexpr std::string_view HUGE_NUMBER_MARK = "\"\\u0000pelmora:huge-number\"";
+
+// The text with every number outside strings that overflows a double replaced by the mark; one
+// pass, so a file of many such numbers costs no more than one.
+std::string MarkHugeNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+        const std::string token(text.substr(i, end - i));
+        const double value = std::strtod(token.c_str(), nullptr);
+        if (std::isfinite(value)) out += token;
+        else out += HUGE_NUMBER_MARK;
+        i = end;
+    }
+    return out;
+}
 
 template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
     DepthCheck check;
@@ -55,6 +96,32 @@ template <class J> std::optional<J> ParseBounded(std::string_view text, std::str
 
 std::optional<JsonTree> TryParse(std::string_view text, std::string* error) {
     return ParseBounded<JsonTree>(text, error);
+}
+
+std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::string* error) {
+    DepthCheck check;
+    if (JsonTree::sax_parse(text.begin(), text.end(), &check)) return ParseBounded<JsonTree>(text, error);
+    if (!check.numberOverflow) {
+        if (error) *error = check.error;
+        return std::nullopt;
+    }
+    const std::string marked = MarkHugeNumbers(text);
+    DepthCheck again;
+    if (!JsonTree::sax_parse(marked.begin(), marked.end(), &again)) {
+        if (error) *error = again.error;
+        return std::nullopt;
+    }
+    const std::string mark = JsonTree::parse(HUGE_NUMBER_MARK).get<std::string>();
+    try {
+        return JsonTree::parse(marked.begin(), marked.end(), [&](int, JsonTree::parse_event_t event, JsonTree& value) {
+            if (event == JsonTree::parse_event_t::value && value.is_string() && value.get_ref<const std::string&>() == mark)
+                value = JsonTree::binary({});
+            return true;
+        });
+    } catch (const JsonTree::exception& e) {
+        if (error) *error = e.what();
+    }
+    return std::nullopt;
 }
 
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error) {
@@ -145,6 +212,7 @@ template <class J> std::string TypeName(const J& json) {
         case J::value_t::number_float:
         case J::value_t::number_integer:
         case J::value_t::number_unsigned: return "the number " + json.dump();
+        case J::value_t::binary: return "a number too large";
         default: return "an unreadable value";
     }
 }

@@ -58,6 +58,10 @@ std::string Dump(const Json& json);
 std::string Dump(const JsonTree& json);
 /// Parses text (at most MAX_JSON_DEPTH deep); on failure returns nullopt and fills error when given.
 std::optional<JsonTree> TryParse(std::string_view text, std::string* error = nullptr);
+/// Parses text like TryParse, except that a number too large for a double (1e400), which the
+/// grammar allows, does not fail the whole text: it becomes a value that no typed reader takes, so
+/// a lenient read ignores just that field and reports it ("found a number too large").
+std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::string* error = nullptr);
 /// Parses text like TryParse, keeping the members of each object in the order of the text.
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error = nullptr);
 /// Parses text like TryParse; throws JsonError with the parser's message on failure.

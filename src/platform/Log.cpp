@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/ProcessState.h"
 
 namespace engine {
@@ -45,7 +50,15 @@ std::string_view LogLevelName(LogLevel level) {
     return "none";
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path) {
+    const int fd = File::OpenForAppend(path, openError_);
+    if (fd < 0) return;
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        ::close(fd);
+        openError_ = "cannot append to " + path;
+    }
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);

@@ -31,7 +31,8 @@ public:
 /// Appends "ISO-time LEVEL text" lines to a file, flushing each line.
 class FileLogSink : public LogSink {
 public:
-    /// Opens path for appending; check isOpen() for failure.
+    /// Opens path for appending (a regular file only: a FIFO or a device is refused rather than
+    /// waited on); check isOpen() and openError() for failure.
     explicit FileLogSink(const std::string& path);
     /// Closes the file.
     ~FileLogSink() override;
@@ -39,11 +40,14 @@ public:
     FileLogSink& operator=(const FileLogSink&) = delete;
     /// True when the file could be opened.
     bool isOpen() const { return file_ != nullptr; }
+    /// Why the file could not be opened, naming the path; empty when it is open.
+    const std::string& openError() const { return openError_; }
     /// Appends one line stamped with the current clock time.
     void Write(LogLevel level, std::string_view text) override;
 
 private:
     std::FILE* file_ = nullptr;
+    std::string openError_;
 };
 
 /// Keeps every entry in memory so tests can assert exact texts.

@@ -122,10 +122,11 @@ void Track(const char* event, int level, std::optional<int> score) {
     line["level"] = e.level;
     if (e.hasScore) line["score"] = e.score;
     const std::string path = Application::persistentDataPath() + "/" + ANALYTICS_FILE;
-    if (!File::AppendWhole(path, line.dump() + "\n") && !S().analyticsFileWarned) {
+    const FileResult appended = File::AppendWhole(path, line.dump() + "\n");
+    if (!appended && !S().analyticsFileWarned) {
         // Analytics are not worth stopping the game for: keep them in memory and say so once.
         S().analyticsFileWarned = true;
-        Debug::LogWarning("Pelmora: cannot append analytics to " + path);
+        Debug::LogWarning("Pelmora: cannot append analytics to " + path + " (" + appended.error + ")");
     }
 }
 }  // namespace

@@ -24,11 +24,13 @@ bool IsPreference(const JsonTree& value) {
     return value.is_number_integer() || value.is_number_float() || value.is_string();
 }
 
+std::string StorePath() { return Application::persistentDataPath() + "/PlayerPrefs.json"; }
+
 Store& Prefs() {
     auto& loaded = Loaded();
     if (loaded) return *loaded;
     loaded.emplace();
-    loaded->path = Application::persistentDataPath() + "/PlayerPrefs.json";
+    loaded->path = StorePath();
     ReadResult read = File::ReadBounded(loaded->path, MAX_INPUT_FILE_BYTES);
     if (read.status != ReadResult::Status::Ok) {
         if (!read.error.empty()) Debug::LogWarning("PlayerPrefs: ignoring " + read.error);
@@ -106,5 +108,7 @@ bool PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::Reload() { Loaded().reset(); }
+
+int PlayerPrefs::RemoveLeftoverTemporaries() { return File::RemoveLeftoverTemporaries(StorePath()); }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     static bool Save();
     /// Forgets the in-memory copy; the next call reads the file of the current data folder.
     static void Reload();
+    /// Removes the unfinished copies that writes cut short by a kill left beside the store's
+    /// file in the data folder; returns how many were removed.
+    static int RemoveLeftoverTemporaries();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "ui/CustomerLuckyBox.h"
 
+#include <algorithm>
+
 #include "data/PelmoraGameConfig.h"
 #include "data/ResourceManager.h"
 #include "data/The.h"
@@ -91,6 +93,11 @@ engine::Sequence CustomerLuckyBox::Appearance() {
 
 bool CustomerLuckyBox::AcceptsOpening() const {
     return !left_ && engine::Time::time() >= timeUntilNextLuckyBox && chestPrizesPicked < LuckyBoxOpenAmount();
+}
+
+bool CustomerLuckyBox::ChestAdvertPending() const {
+    return std::any_of(generatedLuckyBoxes.begin(), generatedLuckyBoxes.end(),
+                       [](const auto& chest) { return chest && chest->AdPending(); });
 }
 
 void CustomerLuckyBox::SetChestButtonsInteractable(bool interactable) {

@@ -56,6 +56,9 @@ public:
     void CloseLuckyBox();
     /// True when a chest tap may open a chest now.
     bool AcceptsOpening() const;
+    /// True while a chest waits for its advert's outcome: the page is not left then, so that a
+    /// late reward still finds the chests it opens.
+    bool ChestAdvertPending() const;
     /// Both chest buttons' interactable flag (never back on once the box was left).
     void SetChestButtonsInteractable(bool interactable);
     /// Leaves the box through one of its buttons: true the first time only. From then on no chest

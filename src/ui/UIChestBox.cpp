@@ -135,6 +135,12 @@ void UIChestBox::Open() {
     TurnOffAd();
     stage->EnableAidsOnLuckyBoxes();
     prize = stage->PickLuckyBox();
+    // A drawn prize is the player's: paid and saved now, whatever becomes of the presentation
+    // below (the page may close before it starts, as after an advert's late reward).
+    if (prize) {
+        Var::gameSaveData.ClaimUnlockable(*prize);
+        Var::gameSaveData.Save();
+    }
     if (UIChestBoxContent* face = uiContent.Get(); face && prize) {
         if (face->prizeImage) face->prizeImage->sprite = prize->GetLuckyWheelPrizeSprite();
         const bool money = IUnlockableExt::IsMoney(*prize);
@@ -146,8 +152,9 @@ void UIChestBox::Open() {
         metascreen::Show(face->prizeContentText, !label.empty());
         if (face->prizeContentText) face->prizeContentText->text = label;
     }
-    // The presentation runs on the stage, which stays active while the chests are shown.
-    stage->StartCoroutine(OpenSequence());
+    // The presentation runs on the stage, which stays active while the chests are shown; a stage
+    // already closed has nothing to present on (the prize is paid above).
+    if (stage->gameObject().activeInHierarchy()) stage->StartCoroutine(OpenSequence());
 }
 
 engine::Sequence UIChestBox::OpenSequence() {
@@ -165,18 +172,12 @@ engine::Sequence UIChestBox::OpenSequence() {
         GameUI* ui = The::gameUI.Get();
         CurrencyUI* currency = ui ? ui->currency.Get() : nullptr;
         engine::Transform* from = uiContent && uiContent->prizeImage ? &uiContent->prizeImage->transform() : &transform();
-        if (currency) {
-            currency->PlayCurrencyAnimation(Var::CurrencyType::Dollars, amount, from, false, 40, 0, true);
-        } else {
-            // No counter to fly to: the award is still saved.
-            Var::gameSaveData.ClaimUnlockable(*prize);
-        }
+        // The money is in the save already (Open); the coins only bring the counter up to it.
+        if (currency) currency->PlayCurrencyAnimation(Var::CurrencyType::Dollars, amount, from, false, 40, 0, false);
         co_yield engine::WaitForSeconds{static_cast<float>(std::clamp(amount, 0, 40)) * 0.035f};
     } else {
-        Var::gameSaveData.ClaimUnlockable(*prize);
         PlayCatalogueSound(&ResourceManager::Sounds::luckyBoxPresentPrize);
         Vibration::Vibrate(HapticTypes::Success);
     }
-    Var::gameSaveData.Save();
     if (stage) stage->SetChestButtonsInteractable(true);
 }

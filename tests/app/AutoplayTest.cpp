@@ -146,6 +146,12 @@ TEST(AutoplayTest, AWayOutThatEachFailedAdvertPutsOffIsReached) {
         R"({"default": {"ready": true, "shown": true, "earned": false, "closeAfter": 0}})", 3, 3);
 }
 
+// An advert may stay up far longer than the stuck watch's 60 s (the ads file allows an hour); the
+// game is waiting on it, which is progress, not a stuck player.
+TEST(AutoplayTest, AdvertsThatStayUpPastTheStuckWatchAreWaitedFor) {
+    ExpectPlayedThrough("{}", R"({"default": {"closeAfter": 70}})", 1, 3);
+}
+
 TEST(AutoplayTest, MoneyPrintsWholeAmountsPlainAndOthersWithTwoDecimals) {
     struct Case {
         double amount;

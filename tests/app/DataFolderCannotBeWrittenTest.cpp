@@ -86,6 +86,9 @@ TEST(DataFolderCannotBeWritten, PlayGoesOnInMemoryWithOneLinePerFileAndTheLastGo
         ASSERT_EQ(blocked.out.size(), 4u) << Joined(blocked.out) << Joined(blocked.err);
         EXPECT_EQ(blocked.out[0].rfind("visit 1: level " + std::to_string(goodLevel + 1) + ",", 0), 0u) << blocked.out[0];
         EXPECT_NE(blocked.out[3].find(", visits 3, "), std::string::npos) << blocked.out[3];
+        // The level in memory ran ahead of the file: the end line says it did not reach it.
+        EXPECT_NE(blocked.out[3].find(" (progress not saved), "), std::string::npos) << blocked.out[3];
+        EXPECT_EQ(good.out.back().find("not saved"), std::string::npos) << good.out.back();
         EXPECT_EQ(LinesNaming(blocked.err, save), 1) << Joined(blocked.err);
         EXPECT_LE(LinesNaming(blocked.err, data / "Settings.json"), 1) << Joined(blocked.err);
         EXPECT_EQ(engine::File::ReadAllText(save), goodSave);

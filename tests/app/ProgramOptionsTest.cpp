@@ -31,6 +31,9 @@ TEST(ProgramOptionsTest, ParsesEveryOptionInBothForms) {
     EXPECT_DOUBLE_EQ(autoplay.options->autoplayFail, 0.5);
     EXPECT_DOUBLE_EQ(ParseOptions({"--autoplay=3"}).options->autoplayFail, 0.1);
     EXPECT_FALSE(ParseOptions({}).options->autoplay);
+    // The range the error names is the range taken, both ends included.
+    EXPECT_EQ(ParseOptions({"--seed", "-2147483648"}).options->seed, -2147483648LL);
+    EXPECT_EQ(ParseOptions({"--seed", "2147483647"}).options->seed, 2147483647);
 }
 
 TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
@@ -43,7 +46,10 @@ TEST(ProgramOptionsTest, RejectsBadInputWithOneLine) {
         {{"--frames"}, "option '--frames' needs a whole number of 0 or more"},
         {{"--frames", "-1"}, "option '--frames' needs a whole number of 0 or more"},
         {{"--frames", "12x"}, "option '--frames' needs a whole number of 0 or more"},
-        {{"--seed", "99999999999"}, "option '--seed' needs a whole number that fits in 32 bits"},
+        {{"--seed", "99999999999"}, "option '--seed' needs a whole number from -2147483648 to 2147483647"},
+        {{"--seed", "2147483648"}, "option '--seed' needs a whole number from -2147483648 to 2147483647"},
+        {{"--remote-config", "--data-dir", "x"}, "option '--remote-config' needs a path"},
+        {{"--seed", "--headless"}, "option '--seed' needs a whole number from -2147483648 to 2147483647"},
         {{"--log-level", "loud"}, "option '--log-level' needs one of info, warning, error, none"},
         {{"--data-dir"}, "option '--data-dir' needs a path"},
         {{"--data-dir="}, "option '--data-dir' needs a path"},

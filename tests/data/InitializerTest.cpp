@@ -44,15 +44,15 @@ TEST_F(Initializer, DayAndRandomOfferRhythmsLogTheirFailuresAndKeepThePreviousLi
     struct Rhythm {
         PelmoraGameConfig::NullableString PelmoraGameConfig::*field;
         std::vector<int>* target;
-        std::string blankError, parseError;
+        std::string blankError, parseError, key;
     };
     for (const Rhythm& r :
          {Rhythm{&PelmoraGameConfig::dayCustomerRhythmList, &ZarnokInitializer::dayCustomerRhythm,
                  "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE OR LIST IS EMPTY",
-                 "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE"},
+                 "ERROR PARSING DAY CUSTOMER RHYTHM LIST FROM REMOTE", "dayCustomerRhythmList"},
           Rhythm{&PelmoraGameConfig::randomOfferRhytmList, &ZarnokInitializer::randomOfferRhythm,
                  "ERROR PARSING RANDOM OFFER RHYTHM LIST FROM REMOTE OR LIST IS EMPTY",
-                 "ERROR PARSING RANDOM OFFER RHYTHM LIST FROM REMOTE"}}) {
+                 "ERROR PARSING RANDOM OFFER RHYTHM LIST FROM REMOTE", "randomOfferRhytmList"}}) {
         struct Case {
             PelmoraGameConfig::NullableString text;
             std::string error;
@@ -63,7 +63,14 @@ TEST_F(Initializer, DayAndRandomOfferRhythmsLogTheirFailuresAndKeepThePreviousLi
             log->Clear();
             ZarnokInitializer::GatherRemoteLists(With(r.field, c.text));
             EXPECT_EQ(*r.target, (std::vector<int>{5, 2})) << c.text.value_or("null");
-            EXPECT_TRUE(log->Contains(LogLevel::Error, c.error)) << c.text.value_or("null");
+            // One line: the Part's text first, then (for a text that is there) the key and the reason.
+            const auto errors = log->Texts(LogLevel::Error);
+            ASSERT_EQ(errors.size(), 1u) << c.text.value_or("null");
+            EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+            EXPECT_NE(errors[0].find("keeping the previous list"), std::string::npos) << errors[0];
+            if (c.error == r.parseError) {
+                EXPECT_NE(errors[0].find("\"" + r.key + "\": "), std::string::npos) << errors[0];
+            }
         }
         log->Clear();
         ZarnokInitializer::GatherRemoteLists(With(r.field, "{\"Items\": [4,0,9]}"));
@@ -96,8 +103,11 @@ TEST_F(Initializer, ADayRhythmWithMoreThanAHundredCustomersADayIsRefused) {
 TEST_F(Initializer, UnusableDayAndRandomOfferRhythmsFallBackToTheTuningDefault) {
     for (const char* text : {"", "not json", "{\"Items\": []}", "{}", "{\"Items\": [0, 0]}", "{\"Items\": [-4]}"}) {
         ZarnokInitializer::dayCustomerRhythm.clear();
+        log->Clear();
         ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::dayCustomerRhythmList, text));
         EXPECT_EQ(ZarnokInitializer::dayCustomerRhythm, (std::vector<int>{1, 2, 3, 4, 3, 4})) << text;
+        // One line per cause: an unreadable text is not also called a rhythm without customers.
+        EXPECT_EQ(log->Texts(LogLevel::Error).size() + log->Texts(LogLevel::Warning).size(), 1u) << text;
     }
     for (const char* text : {"", "not json", "{\"Items\": []}", "{}"}) {
         ZarnokInitializer::randomOfferRhythm.clear();
@@ -180,10 +190,18 @@ TEST_F(Initializer, LuckyBoxRecordsAreReadAndBadTextKeepsThePreviousTable) {
     EXPECT_EQ(ZarnokInitializer::bigLuckyBoxChestPrizes->prizes.size(), 1u);
     EXPECT_EQ(ZarnokInitializer::luckyBoxChestPrizePicks->picks.size(), 2u);
     EXPECT_EQ(ZarnokInitializer::luckyBoxChestPrizeOverrides->overrides.size(), 1u);
-    EXPECT_EQ(log->Texts(LogLevel::Error), (std::vector<std::string>{
-                                               "ERROR PARSING LUCKY BOX CHEST SMALL PRIZES FROM REMOTE",
-                                               "ERROR PARSING LUCKY BOX CHEST BIG PRIZES FROM REMOTE",
-                                               "ERROR PARSING LUCKY BOX CHEST PRIZE PICKS FROM REMOTE"}));
+    // One line each: the Part's text, then the key and the reason.
+    const auto errors = log->Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"ERROR PARSING LUCKY BOX CHEST SMALL PRIZES FROM REMOTE", "jsonLuckyBoxChestSmallPrizes"},
+        {"ERROR PARSING LUCKY BOX CHEST BIG PRIZES FROM REMOTE", "jsonLuckyBoxChestBigPrizes"},
+        {"ERROR PARSING LUCKY BOX CHEST PRIZE PICKS FROM REMOTE", "jsonLuckyBoxChestPrizePicks"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(errors[i].rfind(std::string(expected[i].first) + " (\"" + expected[i].second + "\": ", 0), 0u) << errors[i];
+        EXPECT_GT(errors[i].size(), std::string(expected[i].first).size() + std::string(expected[i].second).size() + 40)
+            << "a reason follows: " << errors[i];
+    }
 }
 
 TEST_F(Initializer, BlankLuckyBoxTextsLeaveNoRemoteTables) {
@@ -246,22 +264,45 @@ TEST_F(UnlockPaths, ARemoteWheelPathReplacesTheAuthoredOne) {
     EXPECT_EQ(path->mainWheelUnlockables[0].list[1]->GetUnlockablePrice(), 0);
 }
 
-TEST_F(UnlockPaths, AnEmptyWheelRecordIsInstalledAndBadTextKeepsTheAuthoredPath) {
-    for (const char* text : {"", "not json", R"({"mainUnlockables": 3})"}) {
-        ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLuckyWheelUnlockPath, text));
-        EXPECT_EQ(catalogue->luckyWheelUnlockPath, authoredWheel) << text;
+// A wheel path with no item that exists here would leave the wheel giving money only: the
+// authored one stays. Text that cannot be read says so once, naming the key.
+TEST_F(UnlockPaths, AWheelRecordWithNoUsableItemOrBadTextKeepsTheAuthoredPath) {
+    struct Case {
+        const char* text;
+        bool reported;
+    };
+    for (const Case& c : {Case{"", false}, Case{"{}", false}, Case{R"({"mainUnlockables": []})", false},
+                          Case{R"({"mainUnlockables": [{"items": []}]})", false},
+                          Case{R"({"mainUnlockables": [{"items": [{"typeName": "Hand", "itemName": "Nobody"},
+                               {"typeName": "Sofa", "itemName": "Claw"}]}, {"items": []}]})", false},
+                          Case{"not json", true}, Case{R"({"mainUnlockables": 3})", true}}) {
+        log->Clear();
+        ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLuckyWheelUnlockPath, c.text));
+        EXPECT_EQ(catalogue->luckyWheelUnlockPath, authoredWheel) << c.text;
+        const auto errors = log->Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), c.reported ? 1u : 0u) << c.text;
+        if (c.reported) {
+            EXPECT_EQ(errors[0].rfind("The remote \"jsonLuckyWheelUnlockPath\" cannot be read (", 0), 0u) << errors[0];
+        }
     }
-    ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLuckyWheelUnlockPath, "{}"));
-    ASSERT_NE(catalogue->luckyWheelUnlockPath, authoredWheel);
-    EXPECT_TRUE(catalogue->luckyWheelUnlockPath->mainWheelUnlockables.empty());
-    EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+    // One item that resolves is enough.
+    ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLuckyWheelUnlockPath,
+                                              R"({"mainUnlockables": [{"items": []}, {"items": [{"typeName": "Money", "itemName": ""}]}]})"));
+    EXPECT_NE(catalogue->luckyWheelUnlockPath, authoredWheel);
 }
 
 TEST_F(UnlockPaths, ARemoteProgressionPathNeedsAtLeastOneSkin) {
     for (const char* text : {"", "{\"Items\":[]}", "broken",
                              R"({"Items": [{"typeName": "Blendable", "itemName": "Kiwi"}, {"typeName": "Table"}]})"}) {
+        log->Clear();
         ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLevelProgressionUnlockPath, text));
         EXPECT_EQ(catalogue->levelProgressionUnlockPath, authoredProgression) << text;
+        const auto errors = log->Texts(LogLevel::Error);
+        if (std::string(text) != "broken") EXPECT_TRUE(errors.empty()) << text;
+        else ASSERT_EQ(errors.size(), 1u) << text;
+        if (!errors.empty()) {
+            EXPECT_NE(errors[0].find("\"jsonLevelProgressionUnlockPath\" cannot be read"), std::string::npos);
+        }
     }
     ZarnokInitializer::GatherRemoteLists(With(&PelmoraGameConfig::jsonLevelProgressionUnlockPath, R"({"Items": [
         {"typeName": "Glass", "itemName": "Tall"}, {"typeName": "Hand", "itemName": "Claw"},

@@ -119,7 +119,10 @@ TEST_F(SaveData, MigratesOlderFiles) {
         EXPECT_EQ(Var::gameSaveData.barTutorial, c.barTutorial);
         EXPECT_EQ(Var::gameSaveData.barFirstUpgradeMade, c.barFirstUpgradeMade);
         EXPECT_EQ(ReadJson(SavePath())["saveVersion"], "0.4");
-        EXPECT_FALSE(engine::File::Exists(SavePath() + ".bad"));
+        // Only a later version loses fields in the rewrite; its bytes are kept first.
+        const bool newer = std::string(c.name) == "newer than current";
+        EXPECT_EQ(engine::File::ReadAllText(SavePath() + ".bad"), newer ? std::optional(c.file) : std::nullopt);
+        engine::File::Delete(SavePath() + ".bad");
     }
 }
 
@@ -263,7 +266,12 @@ TEST_F(SaveData, AnInvalidFileIsKeptAsBadAndReplacedByAFreshOne) {
 
         Var::gameSaveData.Load();
 
-        EXPECT_EQ(log->Texts(LogLevel::Error), std::vector<std::string>{c.error});
+        // One line: the file, the reason and where its bytes went.
+        const auto errors = log->Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(SavePath()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("kept as " + SavePath() + ".bad"), std::string::npos) << errors[0];
         EXPECT_EQ(Read(SavePath() + ".bad"), c.text);
         EXPECT_EQ(ReadJson(SavePath()), FreshDefaults());
         EXPECT_EQ(engine::ToJson(Var::gameSaveData), FreshDefaults());
@@ -441,8 +449,10 @@ TEST_F(SettingsData, AnInvalidFileIsKeptAsBadAndTheSettingsAndPreferencesReset) 
         log->Clear();
         Write(SettingsPath(), text);
         Var::settingsSaveData.Load();
-        EXPECT_EQ(log->Texts(LogLevel::Error),
-                  std::vector<std::string>{"The save file in " + SettingsPath() + " was invalid!"});
+        const auto errors = log->Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("The save file in " + SettingsPath() + " was invalid! (", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("kept as " + SettingsPath() + ".bad"), std::string::npos) << errors[0];
         EXPECT_EQ(Read(SettingsPath() + ".bad"), text);
         EXPECT_EQ(ReadJson(SettingsPath()).dump(), R"({"audioEnabled":true,"vibrationsEnabled":false,"musicEnabled":true})");
         EXPECT_TRUE(Var::settingsSaveData.audioEnabled);

@@ -60,7 +60,9 @@ TEST_F(SaveFileSafety, AnInvalidFileIsRenamedAsideAndReplaced) {
 
         Var::gameSaveData.Load();
 
-        EXPECT_EQ(Errors(), std::vector<std::string>{c.error});
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0].rfind(c.error, 0), 0u) << Errors()[0];
+        EXPECT_NE(Errors()[0].find("kept as " + SavePath() + ".bad"), std::string::npos) << Errors()[0];
         EXPECT_EQ(fs::file_size(SavePath() + ".bad"), size);
         EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 0);
         EXPECT_EQ(ReadJson(SavePath())["saveVersion"], "0.4");
@@ -184,10 +186,15 @@ TEST_F(SaveFileSafety, ASymbolicLinkIsReadAndWrittenThroughToItsTarget) {
 
     // An invalid target is moved aside beside itself and the link then names a fresh file.
     Var::ResetForTests();
+    log->Clear();
     Write(target, "not json");
     Var::gameSaveData.Load();
     EXPECT_TRUE(fs::is_symlink(SavePath()));
     EXPECT_EQ(Read(target + ".bad"), "not json");
+    // The one line names the link it was read through and the file the bytes went to.
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find(SavePath() + " was invalid!"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("kept as " + target + ".bad"), std::string::npos) << Errors()[0];
     EXPECT_EQ(ReadJson(target)["saveVersion"], "0.4");
 }
 

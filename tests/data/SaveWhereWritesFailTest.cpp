@@ -67,6 +67,10 @@ TEST_F(SaveWhereWritesFail, AFullOrReadOnlyFolderKeepsTheLastGoodFilesAndIsRepor
         for (int i = 0; i < 3; ++i) Var::AdvanceLevel(1);
         FlipMusic();
         FlipMusic();
+        FlipMusic();
+        // Each scene start reads the settings again: the choice made in memory is not undone.
+        for (int scene = 0; scene < 3; ++scene) Var::settingsSaveData.Load();
+        EXPECT_TRUE(Var::settingsSaveData.musicEnabled);
         EXPECT_EQ(Var::gameSaveData.levelPack.overallLevel, 5);
         EXPECT_EQ(Errors().size(), 2u);
         EXPECT_EQ(ErrorsNaming(save), 1);
@@ -127,3 +131,20 @@ TEST_F(SaveWhereWritesFail, ADataFolderUnderAFileIsReportedOnceAndNeverWritten) 
 }
 
 }  // namespace
+
+// Settings that cannot be read (a folder in their place) are read at every scene start: the
+// choices made in the run stay, and the error is said once.
+TEST_F(SaveWhereWritesFail, UnreadableSettingsKeepTheRunsChoicesAndAreReportedOnce) {
+    const std::string settings = folder / "Settings.json";
+    fs::create_directory(settings);
+    Var::settingsSaveData.Load();
+    FlipMusic();
+    Var::settingsSaveData.vibrationsEnabled = true;
+    Var::settingsSaveData.Save();
+    for (int scene = 0; scene < 5; ++scene) Var::settingsSaveData.Load();
+    EXPECT_FALSE(Var::settingsSaveData.musicEnabled);
+    EXPECT_TRUE(Var::settingsSaveData.vibrationsEnabled);
+    EXPECT_EQ(ErrorsNaming(settings), 1);
+    EXPECT_NE(Errors().at(0).find("The settings file could not be read"), std::string::npos) << Errors()[0];
+    EXPECT_TRUE(fs::is_directory(settings));
+}

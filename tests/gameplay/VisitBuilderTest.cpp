@@ -2,6 +2,8 @@
 // decoration draw, the blendable offer and the fallbacks for unusable data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -238,6 +240,11 @@ TEST_F(VisitBuilderTest, NoLevelsAtAllStillBuildsAnEmptyVisit) {
     EXPECT_FALSE(TheWorld().level);
     EXPECT_TRUE(Logic().blendables.empty());
     Tick(10);
+    // The next customers find the same empty list: it was said once.
+    LoadGame();
+    LoadGame();
+    const auto errors = log->Texts(engine::LogLevel::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "levels count is 0"), 1);
 }
 
 TEST_F(VisitBuilderTest, ARhythmWithoutCustomersServesTheVisitAlone) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "support/CraftedInput.h"
 
 using namespace engine;
@@ -235,3 +237,52 @@ TEST(File, RenameReplacesAnOlderFileButNotAFolder) {
     EXPECT_EQ(File::ReadAllText(folder / "b"), "keep");
 }
 }  // namespace
+
+// A FIFO (or a device) where a log or analytics file should be is refused at once: opening it for
+// writing would wait for a reader that never comes.
+TEST(File, AppendingRefusesWhatIsNotARegularFileWithoutWaiting) {
+    TempFolder folder;
+    const std::string fifo = folder / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const FileResult appended = File::AppendWhole(fifo, "{}\n");
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(appended.error, "cannot append to " + fifo + ": it is not a regular file");
+    const FileLogSink log(fifo);
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_EQ(log.openError(), "cannot append to " + fifo + ": it is not a regular file");
+    EXPECT_TRUE(File::AppendWhole(folder / "plain.jsonl", "{}\n"));
+}
+
+TEST(FolderLock, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
+    TempFolder folder;
+    std::string error;
+    {
+        FolderLock first;
+        ASSERT_EQ(first.Acquire(folder.path(), "app.lock", error), FolderLock::Status::Held) << error;
+        FolderLock second;
+        EXPECT_EQ(second.Acquire(folder.path(), "app.lock", error), FolderLock::Status::Busy);
+    }
+    FolderLock again;
+    EXPECT_EQ(again.Acquire(folder.path(), "app.lock", error), FolderLock::Status::Held) << error;
+    ASSERT_EQ(::mkfifo((folder / "fifo.lock").c_str(), 0644), 0);
+    FolderLock onAFifo;
+    EXPECT_EQ(onAFifo.Acquire(folder.path(), "fifo.lock", error), FolderLock::Status::Failed);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+TEST(Application, TheFallbackFolderWithoutHomeIsReportedOnce) {
+    TempFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    auto log = std::make_shared<CaptureLogSink>();
+    Debug::AddSink(log);
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr);
+        Application::SetPersistentDataPath("");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(Application::persistentDataPath(), folder / "pelmora-data");
+    }
+    Debug::RemoveSink(log);
+    fs::current_path(before);
+    EXPECT_LE(log->Texts(LogLevel::Warning).size(), 1u);  // an earlier test may have been told already
+}

@@ -142,6 +142,26 @@ TEST(Json, LenientKeepsDefaultsAndReadsTheRest) {
     EXPECT_EQ(f.level, 4);
 }
 
+// A number past the double range is valid grammar; read leniently it costs only its own field.
+TEST(Json, NumbersTooLargeForADoubleAreIgnoredFieldsNotABrokenText) {
+    const std::string text = R"({"money": 1e400, "speed": -1E+999, "levels": [4, 1e400, 6], "name": "1e400 \" 1e400"})";
+    EXPECT_EQ(TryParse(text), std::nullopt);  // the strict reader still refuses it
+    const auto json = TryParseKeepingHugeNumbers(text);
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["name"], "1e400 \" 1e400");  // texts are left as they are
+    Record r;
+    std::vector<std::string> ignored;
+    FromJsonLenient(*json, r, [&](const std::string& path, const std::string& problem) { ignored.push_back(path + ": " + problem); });
+    EXPECT_EQ(r.money, 50);
+    EXPECT_EQ(r.speed, Record{}.speed);
+    EXPECT_EQ(r.levels, (std::vector<int>{4, 0, 6}));
+    ASSERT_EQ(ignored.size(), 3u);
+    EXPECT_NE(ignored[0].find("found a number too large"), std::string::npos) << ignored[0];
+    // Other faults are still faults, and a plain text parses as before.
+    EXPECT_EQ(TryParseKeepingHugeNumbers(R"({"a": 1e400, "b": })"), std::nullopt);
+    EXPECT_EQ(TryParseKeepingHugeNumbers(R"({"a": 1e300})"), TryParse(R"({"a": 1e300})"));
+}
+
 TEST(Json, ParseAndDump) {
     std::string error;
     EXPECT_EQ(TryParse("{\"a\": ", &error), std::nullopt);

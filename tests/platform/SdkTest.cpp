@@ -228,8 +228,10 @@ TEST_F(SdkTest, AnAnalyticsLineThatDoesNotFitIsLeftOutWholeAndSaidOnce) {
     Pelmora::trackLevelStarted(12345678);
     Pelmora::trackLevelCompleted(12345678, 0);
     EXPECT_EQ(wholeLines(), 1);
+    const std::string analytics = folder / "analytics.jsonl";
     EXPECT_EQ(log->Texts(LogLevel::Warning),
-              std::vector<std::string>{"Pelmora: cannot append analytics to " + folder / "analytics.jsonl"});
+              std::vector<std::string>{"Pelmora: cannot append analytics to " + analytics + " (cannot append to " +
+                                       analytics + ": No space left on device)"});
     EXPECT_EQ(Pelmora::analytics().size(), 2u);  // kept in memory
 
     disk.Empty();

@@ -132,3 +132,29 @@ TEST_F(LuckyBoxTest, AnAdvertThatReportsAfterItsChestIsGoneDoesNothing) {
     EXPECT_EQ(box->chestPrizesPicked, 0);
 }
 }  // namespace
+
+namespace {
+// The page closing while a chest's advert is out must not cost the prize: the leaving buttons wait
+// for the advert, and a reward that comes after the stage is gone is still paid and saved.
+TEST_F(LuckyBoxTest, AChestOpenedByALateAdvertIsPaidAndSavedAndTheWayOutWaitsForIt) {
+    int noThanks = 0;
+    box->noThanks = [&] { ++noThanks; };
+    const double before = Money();
+    ShowBox(0);
+    ASSERT_TRUE(engine::Pelmora::SetAdSettings(
+        engine::JsonTree{{"places", {{UIChestBoxContent::AD_PLACE, {{"earned", true}, {"closeAfter", 5.0}}}}}}));
+    Tick(static_cast<int>(3 * 120));  // the no-thanks button has appeared
+    ASSERT_TRUE(Shown(box->noThanksChestButton.Get()));
+    Chest(0).Click();
+    ASSERT_TRUE(Chest(0).AdPending());
+    box->noThanksChestButton->OnPointerClick();
+    EXPECT_EQ(noThanks, 0) << "the page is not left while the advert is out";
+
+    box->gameObject().SetActive(false);  // the page closes the box anyway
+    Tick(6 * 120);
+    EXPECT_TRUE(Chest(0).open);
+    EXPECT_EQ(Money(), before + 300);
+    EXPECT_EQ(engine::JsonTree::parse(engine::File::ReadAllText(folder / "SaveData.json").value_or("{}"))
+                  ["currency"][0]["amount"], before + 300);
+}
+}  // namespace

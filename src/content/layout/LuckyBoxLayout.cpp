@@ -82,10 +82,10 @@ CustomerLuckyBox* BuildLuckyBoxContent(engine::Transform& page) {
     }
     engine::Ref<CustomerLuckyBox> self = box;
     box->noThanksChestButton = meta::MakeButton("NoThanksChestButton", root, "No thanks", {420, 110}, {0, -560}, [self] {
-        if (self && self->noThanks) self->noThanks();
+        if (self && self->noThanks && !self->ChestAdvertPending()) self->noThanks();
     });
     box->continueChestButton = meta::MakeButton("ContinueChestButton", root, "CONTINUE", {520, 160}, {0, -560}, [self] {
-        if (self && self->continueOn) self->continueOn();
+        if (self && self->continueOn && !self->ChestAdvertPending()) self->continueOn();
     });
     box->noThanksChestButton->gameObject().SetActive(false);
     box->continueChestButton->gameObject().SetActive(false);

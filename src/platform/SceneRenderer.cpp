@@ -57,6 +57,9 @@ constexpr float DIFFUSE = 0.45f;
 // needs. The queue and the sorting order only break ties of equal depth.
 constexpr int GEOMETRY_QUEUE = 2000;
 constexpr int SPRITE_QUEUE = 3000;
+// Sprites are flat layers over the scene (there is no depth buffer to set them into it): painted
+// after every shape, tree by tree from far to near, each tree in its sorting order.
+constexpr int SPRITE_LAYER = GEOMETRY_QUEUE + 1;
 constexpr int PARTICLES_SHOWN = 10;
 constexpr float PARTICLE_SIZE = 0.06f;
 // Text textures not used for this many frames are freed.
@@ -167,6 +170,7 @@ struct SceneRenderer::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and bold
     std::map<TextKey, TextTexture> texts;
     std::map<PictureKey, SDL_Texture*> pictures;  // kept for the renderer's life: the game has a fixed set
+    std::set<SDL_Texture*> opaquePictures;        // without a see-through pixel: drawn without blending
     int frame = 0;
     std::vector<Triangle> triangles;
     std::vector<SDL_Vertex> vertices;
@@ -192,6 +196,29 @@ struct SceneRenderer::Impl {
         return picture;
     }
 
+    static bool Opaque(SDL_Surface& surface) {
+        if (surface.format->BytesPerPixel != 4 || surface.format->Amask == 0) return surface.format->Amask == 0;
+        const Uint32 mask = surface.format->Amask;
+        if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+        bool opaque = true;
+        for (int y = 0; y < surface.h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x)
+                if ((row[x] & mask) != mask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+        return opaque;
+    }
+
+    // Textured drawing blends unless both the picture and its tint are opaque, which the software
+    // renderer copies several times faster.
+    void SetPictureBlending(SDL_Texture* texture, Uint8 alpha) {
+        SDL_SetTextureBlendMode(texture, alpha == 255 && opaquePictures.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
     // The picture rasterised to about `width` x `height` pixels (stretched to that box), made once per
     // size step; null when the picture cannot be rasterised.
     SDL_Texture* PictureTexture(const Pictures::Picture& picture, float width, float height) {
@@ -204,13 +231,16 @@ struct SceneRenderer::Impl {
                           "\" preserveAspectRatio=\"none\"");
         SDL_Texture* texture = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, key.width, key.height)) {
+            SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+            // In the off-screen target's layout, so that drawing it needs no conversion.
+            SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
+            if (surface) {
                 texture = SDL_CreateTextureFromSurface(target, surface);
+                if (texture && Opaque(*surface)) opaquePictures.insert(texture);
                 SDL_FreeSurface(surface);
-                if (texture) {
-                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-                }
+                // Rasterised at about the drawn size, so the nearest texel is close enough and fast.
+                if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
             }
             SDL_RWclose(rw);
         }
@@ -220,10 +250,18 @@ struct SceneRenderer::Impl {
 
     // ---------------------------------------------------------------- scene
 
+    // The software renderer samples a textured triangle wrong when its corners go round the other
+    // way on screen (a mirrored or turned sprite), so every textured triangle is wound one way.
+    static void Wind(std::array<SDL_Vertex, 3>& v) {
+        const float cross = (v[1].position.x - v[0].position.x) * (v[2].position.y - v[0].position.y) -
+                            (v[1].position.y - v[0].position.y) * (v[2].position.x - v[0].position.x);
+        if (cross < 0) std::swap(v[1], v[2]);
+    }
+
     // Clips a camera-space triangle at the near plane and queues what is left; `uv` (with a
     // texture) are the corners' texture coordinates, carried through the clipping.
     void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int queue, int sortingOrder,
-                    SDL_Texture* texture = nullptr, const std::array<SDL_FPoint, 3>& uv = {}) {
+                    SDL_Texture* texture = nullptr, const std::array<SDL_FPoint, 3>& uv = {}, float fixedDepth = -1) {
         std::array<Vector3, 4> poly;
         std::array<SDL_FPoint, 4> polyUv;
         int count = 0;
@@ -250,10 +288,11 @@ struct SceneRenderer::Impl {
                 t.vertices[k] = SDL_Vertex{view.ToPixels(poly[index[k]]), color, polyUv[index[k]]};
                 depth += poly[index[k]].z;
             }
-            t.layer = std::min(queue, GEOMETRY_QUEUE);
+            if (texture) Wind(t.vertices);
+            t.layer = fixedDepth >= 0 ? SPRITE_LAYER : std::min(queue, GEOMETRY_QUEUE);
             t.queue = queue;
             t.sortingOrder = sortingOrder;
-            t.depth = depth / 3;
+            t.depth = fixedDepth >= 0 ? fixedDepth : depth / 3;
             if (t.depth > view.farPlane) continue;
             triangles.push_back(t);
         }
@@ -352,11 +391,15 @@ struct SceneRenderer::Impl {
             pixelHeight = std::fabs(scale.y) * perUnit;
             texture = PictureTexture(*picture, pixelWidth, pixelHeight);
         }
+        // The sprites of one object tree are layers: painted at the depth of the tree's root, in
+        // their sorting order, instead of triangle by triangle.
+        const Vector3 root = view.ToCamera(const_cast<Transform&>(t).root().position());
+        const float layerDepth = Finite(root) ? std::max(root.z, view.nearPlane) : view.nearPlane;
         if (!texture) {
             for (std::size_t i = 0; i < quad->triangleCount(); ++i) {
                 std::array<Vector3, 3> c;
                 for (int k = 0; k < 3; ++k) c[k] = offset + toCamera * Vector3::Scale(quad->positions[i * 3 + k], scale);
-                AddClipped(c, color, queue, sprite.sortingOrder);
+                AddClipped(c, color, queue, sprite.sortingOrder, nullptr, {}, layerDepth);
             }
             return;
         }
@@ -366,15 +409,17 @@ struct SceneRenderer::Impl {
             for (int j = 0; j < cells; ++j) {
                 const float x0 = static_cast<float>(i) / cells - 0.5f, x1 = static_cast<float>(i + 1) / cells - 0.5f;
                 const float y0 = static_cast<float>(j) / cells - 0.5f, y1 = static_cast<float>(j + 1) / cells - 0.5f;
-                const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};  // x right, y up
-                std::array<Vector3, 4> c;
-                std::array<SDL_FPoint, 4> uv;
-                for (int k = 0; k < 4; ++k) {
+                // Four triangles about the cell's centre, never two that make a rectangle (see FillTextured).
+                const Vector3 corners[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {(x0 + x1) / 2, (y0 + y1) / 2, 0}};
+                std::array<Vector3, 5> c;
+                std::array<SDL_FPoint, 5> uv;
+                for (int k = 0; k < 5; ++k) {
                     c[k] = offset + toCamera * Vector3::Scale(corners[k], scale);
-                    uv[k] = {corners[k].x + 0.5f, 0.5f - corners[k].y};
+                    uv[k] = {corners[k].x + 0.5f, 0.5f - corners[k].y};  // x right, y up on the quad
                 }
-                AddClipped({c[0], c[1], c[2]}, color, queue, sprite.sortingOrder, texture, {uv[0], uv[1], uv[2]});
-                AddClipped({c[0], c[2], c[3]}, color, queue, sprite.sortingOrder, texture, {uv[0], uv[2], uv[3]});
+                for (int k = 0; k < 4; ++k)
+                    AddClipped({c[4], c[k], c[(k + 1) % 4]}, color, queue, sprite.sortingOrder, texture,
+                               {uv[4], uv[k], uv[(k + 1) % 4]}, layerDepth);
             }
     }
 
@@ -435,12 +480,12 @@ struct SceneRenderer::Impl {
         auto flush = [&] {
             if (vertices.empty()) return;
             SDL_SetRenderDrawBlendMode(target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            if (texture) SetPictureBlending(texture, blending ? 0 : 255);
             SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
             vertices.clear();
         };
         for (const Triangle& t : triangles) {
-            // Pictures have see-through parts, so they always blend.
-            const bool opaque = t.vertices[0].color.a == 255 && !t.texture;
+            const bool opaque = t.vertices[0].color.a == 255 && (!t.texture || opaquePictures.count(t.texture));
             if (opaque == blending || t.texture != texture) {
                 flush();
                 blending = !opaque;
@@ -578,6 +623,7 @@ struct SceneRenderer::Impl {
     void FillTextured(const Quad& q, const std::vector<SDL_FPoint>& uv, SDL_Color color, SDL_Texture* texture,
                       const Rect& region = {0, 0, 1, 1}) {
         if (uv.size() < 3) return;
+        if (CopyRectangle(q, uv, color, texture, region)) return;
         const float width = std::hypot(q.lowerRight.x - q.lowerLeft.x, q.lowerRight.y - q.lowerLeft.y);
         const float height = std::hypot(q.upperLeft.x - q.lowerLeft.x, q.upperLeft.y - q.lowerLeft.y);
         const int columns = std::clamp(static_cast<int>(std::ceil(width / TEXTURED_CELL)), 1, 64);
@@ -618,16 +664,56 @@ struct SceneRenderer::Impl {
                         }
                         piece.swap(next);
                     }
-                    for (std::size_t k = 1; k + 1 < piece.size(); ++k) {
-                        vertices.push_back(vertex(piece[0]));
-                        vertices.push_back(vertex(piece[k]));
-                        vertices.push_back(vertex(piece[k + 1]));
+                    if (piece.size() < 3) continue;
+                    // A fan about the piece's centre: the software renderer takes two triangles that
+                    // make an upright rectangle for a copy, and draws a mirrored or turned one wrong.
+                    SDL_FPoint centre{0, 0};
+                    for (const SDL_FPoint& p : piece) centre = {centre.x + p.x, centre.y + p.y};
+                    centre = {centre.x / static_cast<float>(piece.size()), centre.y / static_cast<float>(piece.size())};
+                    for (std::size_t k = 0; k < piece.size(); ++k) {
+                        std::array<SDL_Vertex, 3> fan{vertex(centre), vertex(piece[k]), vertex(piece[(k + 1) % piece.size()])};
+                        Wind(fan);
+                        vertices.insert(vertices.end(), fan.begin(), fan.end());
                     }
                 }
         }
         if (vertices.empty()) return;
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        SetPictureBlending(texture, color.a);
         SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    }
+
+    // An upright rectangle of an upright quad is a plain copy of the texture's part, far cheaper than
+    // textured triangles; false when the shape is anything else.
+    bool CopyRectangle(const Quad& q, const std::vector<SDL_FPoint>& uv, SDL_Color color, SDL_Texture* texture, const Rect& region) {
+        constexpr float EPSILON = 1e-3f;
+        if (uv.size() != 4 || std::fabs(q.lowerLeft.x - q.upperLeft.x) > EPSILON || std::fabs(q.lowerLeft.y - q.lowerRight.y) > EPSILON ||
+            !(q.lowerRight.x > q.lowerLeft.x) || !(q.lowerLeft.y > q.upperLeft.y))
+            return false;
+        float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+        for (const SDL_FPoint& p : uv) {
+            u0 = std::min(u0, p.x), u1 = std::max(u1, p.x);
+            v0 = std::min(v0, p.y), v1 = std::max(v1, p.y);
+        }
+        for (const SDL_FPoint& p : uv)
+            if ((std::fabs(p.x - u0) > EPSILON && std::fabs(p.x - u1) > EPSILON) || (std::fabs(p.y - v0) > EPSILON && std::fabs(p.y - v1) > EPSILON))
+                return false;
+        if (!(u1 > u0) || !(v1 > v0)) return true;  // nothing to draw
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+        const SDL_FPoint a = q.At(u0, v1), b = q.At(u1, v0);  // upper-left and lower-right on screen
+        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        const float tx0 = (region.x + u0 * region.width) * static_cast<float>(w), tx1 = (region.x + u1 * region.width) * static_cast<float>(w);
+        const float ty0 = (1 - (region.y + v1 * region.height)) * static_cast<float>(h);
+        const float ty1 = (1 - (region.y + v0 * region.height)) * static_cast<float>(h);
+        const SDL_Rect src{static_cast<int>(std::floor(tx0)), static_cast<int>(std::floor(ty0)),
+                           std::max(1, static_cast<int>(std::lround(tx1 - tx0))), std::max(1, static_cast<int>(std::lround(ty1 - ty0)))};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SetPictureBlending(texture, color.a);
+        SDL_RenderCopyF(target, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
     }
 
     // The part of a quad between (u0, v0) and (u1, v1) of its unit square.

@@ -499,7 +499,8 @@ def ui_pictures():
     out.append(pic("reward_rays", rays))
     out.append(pic("progression_rays", rays))
     out.append(pic("ui_pain_vignette", '<defs><radialGradient id="p"><stop offset="0.55" stop-color="#C00000" stop-opacity="0"/><stop offset="1" stop-color="#C00000" stop-opacity="0.85"/></radialGradient></defs><rect width="100" height="100" fill="url(#p)"/>'))
-    cloth = '<rect width="100" height="100" fill="#C62828"/>' + "".join('<rect x="%d" y="0" width="8" height="100" fill="#8E1B1B" opacity="0.5"/>' % x for x in range(6, 100, 20))
+    # The curtain's cloth is white with darker folds: the curtain's own colour tints it.
+    cloth = '<rect width="100" height="100" fill="#FFFFFF"/>' + "".join('<rect x="%d" y="0" width="8" height="100" fill="#000000" opacity="0.18"/>' % x for x in range(6, 100, 20))
     out.append(pic("curtain_left", cloth))
     out.append(pic("curtain_right", cloth))
     out.append(pic("progression_check", '<circle cx="50" cy="50" r="44" fill="#5CC45C" stroke="#FFFFFF" stroke-width="5"/><path d="M28 52 L44 68 L74 34" stroke="#FFFFFF" stroke-width="10" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'))

@@ -416,7 +416,7 @@ FRAMES = {
     "ui_button_green": ("#5CC45C", "#2E7D32", 6, 20),
     "ui_button_grey": ("#B0B0B0", "#6E6E6E", 6, 20),
     "ui_button_red": ("#E85050", "#A02020", 6, 20),
-    "ui_button_ad": ("#7C4DFF", "#4A2ABF", 6, 20),
+    "ui_button_ad": ("#5E35B1", "#311B92", 6, 20),
     "ui_choice_button": ("#FFFFFF", "#8A6A4A", 6, 18),
     "ui_panel": ("#FFF8EC", "#B08A60", 6, 22),
     "ui_cell": ("#F4EBDD", "#C8B090", 5, 16),

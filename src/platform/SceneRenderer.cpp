@@ -62,16 +62,24 @@ constexpr int SPRITE_QUEUE = 3000;
 constexpr int SPRITE_LAYER = GEOMETRY_QUEUE + 1;
 constexpr int PARTICLES_SHOWN = 10;
 constexpr float PARTICLE_SIZE = 0.06f;
-// Text textures not used for this many frames are freed.
+// Text and picture textures not used for this many frames are freed.
 constexpr int TEXT_CACHE_FRAMES = 120;
 // Pictures are rasterised at sizes of a geometric ladder (steps of a quarter), so an element that
 // grows or shrinks in an animation reuses a few textures instead of rasterising every frame.
 constexpr float PICTURE_STEP = 1.25f;
 constexpr int PICTURE_MIN = 8, PICTURE_MAX = 1024;
+// Images whose last drawn size is remembered; past this the memory starts again.
+constexpr std::size_t MAX_DRAWN_SIZES = 4096;
 // Textured triangles are drawn in cells of at most this many pixels on a side.
 constexpr float TEXTURED_CELL = 160;
 // A sliced picture's corners: this share of its view box on each side.
 constexpr float SLICE_BORDER = 0.25f;
+
+// Pictures drawn upright are made at their drawn size in whole pixels.
+int ExactSize(float pixels) {
+    if (!(pixels > 1)) return 1;
+    return std::min(PICTURE_MAX, static_cast<int>(std::lround(pixels)));
+}
 
 int PictureSize(float pixels) {
     if (!(pixels > PICTURE_MIN)) return PICTURE_MIN;
@@ -169,8 +177,13 @@ struct SceneRenderer::Impl {
     bool fontFailed = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and bold
     std::map<TextKey, TextTexture> texts;
-    std::map<PictureKey, SDL_Texture*> pictures;  // kept for the renderer's life: the game has a fixed set
-    std::set<SDL_Texture*> opaquePictures;        // without a see-through pixel: drawn without blending
+    struct PictureTextureEntry {
+        SDL_Texture* texture = nullptr;
+        int lastUsed = 0;
+    };
+    std::map<PictureKey, PictureTextureEntry> pictures;
+    std::set<SDL_Texture*> opaquePictures;  // without a see-through pixel: drawn without blending
+    std::unordered_map<const Graphic*, std::pair<int, int>> drawnSizes;  // each image's size last frame
     int frame = 0;
     std::vector<Triangle> triangles;
     std::vector<SDL_Vertex> vertices;
@@ -180,7 +193,7 @@ struct SceneRenderer::Impl {
     ~Impl() {
         for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
         for (auto& [key, t] : pictures)
-            if (t) SDL_DestroyTexture(t);
+            if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
         if (ttfStarted) TTF_Quit();
@@ -221,10 +234,13 @@ struct SceneRenderer::Impl {
 
     // The picture rasterised to about `width` x `height` pixels (stretched to that box), made once per
     // size step; null when the picture cannot be rasterised.
-    SDL_Texture* PictureTexture(const Pictures::Picture& picture, float width, float height) {
-        const PictureKey key{&picture, PictureSize(width), PictureSize(height)};
+    SDL_Texture* PictureTexture(const Pictures::Picture& picture, float width, float height, bool exact) {
+        const PictureKey key{&picture, exact ? ExactSize(width) : PictureSize(width), exact ? ExactSize(height) : PictureSize(height)};
         auto found = pictures.find(key);
-        if (found != pictures.end()) return found->second;
+        if (found != pictures.end()) {
+            found->second.lastUsed = frame;
+            return found->second.texture;
+        }
         // Fixing the document's own size with no kept proportions stretches its view box to the box.
         std::string svg = picture.svg;
         svg.insert(4, " width=\"" + std::to_string(key.width) + "\" height=\"" + std::to_string(key.height) +
@@ -244,7 +260,7 @@ struct SceneRenderer::Impl {
             }
             SDL_RWclose(rw);
         }
-        pictures.emplace(key, texture);
+        pictures.emplace(key, PictureTextureEntry{texture, frame});
         return texture;
     }
 
@@ -389,7 +405,7 @@ struct SceneRenderer::Impl {
             const float perUnit = view.orthographic ? view.height / (2 * view.halfHeight) : view.height / (2 * view.halfHeight * depth);
             pixelWidth = std::fabs(scale.x) * perUnit;
             pixelHeight = std::fabs(scale.y) * perUnit;
-            texture = PictureTexture(*picture, pixelWidth, pixelHeight);
+            texture = PictureTexture(*picture, pixelWidth, pixelHeight, false);
         }
         // The sprites of one object tree are layers: painted at the depth of the tree's root, in
         // their sorting order, instead of triangle by triangle.
@@ -723,7 +739,8 @@ struct SceneRenderer::Impl {
 
     // A sprite's picture over the rectangle, tinted by the colour: stretched, kept in proportion,
     // filled, or sliced (corners kept, edges and middle stretched). False when the name has no picture.
-    bool DrawPicture(const Quad& q, Color color, const std::string& name, const Image* image, const Rect* region) {
+    bool DrawPicture(const Quad& q, Color color, const std::string& name, const Image* image, const Rect* region,
+                     const Graphic* owner) {
         const Pictures::Picture* picture = FindPicture(name);
         if (!picture) return false;
         if (color.a <= 0) return true;
@@ -733,7 +750,7 @@ struct SceneRenderer::Impl {
         const SDL_Color c = ToSdl(color);
         if (image && image->type == Image::Type::Sliced) {
             const float side = std::min(width, height);
-            SDL_Texture* texture = PictureTexture(*picture, side, side);
+            SDL_Texture* texture = PictureTexture(*picture, side, side, false);
             if (!texture) return false;
             const float border = side * SLICE_BORDER;
             const float u[4] = {0, border / width, 1 - border / width, 1}, v[4] = {0, border / height, 1 - border / height, 1};
@@ -759,7 +776,15 @@ struct SceneRenderer::Impl {
                 box = SubQuad(q, 0, 0.5f - half, 1, 0.5f + half);
             }
         }
-        SDL_Texture* texture = PictureTexture(*picture, drawnWidth, drawnHeight);
+        // An upright picture that keeps its size from frame to frame is made at exactly that size, so
+        // that drawing it is a plain copy; one that grows or shrinks uses the ladder's sizes.
+        const bool upright = std::fabs(q.lowerLeft.x - q.upperLeft.x) < 1e-3f && std::fabs(q.lowerLeft.y - q.lowerRight.y) < 1e-3f;
+        const std::pair<int, int> size{ExactSize(drawnWidth), ExactSize(drawnHeight)};
+        if (drawnSizes.size() > MAX_DRAWN_SIZES) drawnSizes.clear();
+        auto [last, fresh] = drawnSizes.try_emplace(owner, size);
+        const bool steady = !fresh && last->second == size;
+        last->second = size;
+        SDL_Texture* texture = PictureTexture(*picture, drawnWidth, drawnHeight, upright && steady);
         if (!texture) return false;
         const std::vector<SDL_FPoint> shape = image && image->type == Image::Type::Filled
                                                   ? FillShape(*image)
@@ -980,10 +1005,10 @@ struct SceneRenderer::Impl {
                 if (const auto* text = dynamic_cast<const Text*>(g)) {
                     DrawText(*text, q, alpha);
                 } else if (const auto* image = dynamic_cast<const Image*>(g)) {
-                    if (image->sprite.empty() || !DrawPicture(q, color, image->sprite, image, nullptr))
+                    if (image->sprite.empty() || !DrawPicture(q, color, image->sprite, image, nullptr, image))
                         DrawGraphicRect(q, color, image->type == Image::Type::Filled ? image : nullptr);
                 } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
-                    if (raw->texture.empty() || !DrawPicture(q, color, raw->texture, nullptr, &raw->uvRect))
+                    if (raw->texture.empty() || !DrawPicture(q, color, raw->texture, nullptr, &raw->uvRect, raw))
                         DrawGraphicRect(q, color, nullptr);
                 } else {
                     DrawGraphicRect(q, color, nullptr);
@@ -1010,6 +1035,18 @@ struct SceneRenderer::Impl {
             const Transform* parent = e.canvas->transform().parent();
             const float alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
             DrawTree(e.canvas->gameObject(), e, alpha, haveView ? camera : nullptr, viewport);
+        }
+        // Pictures at sizes no longer drawn (an element that grew or shrank).
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+                if (it->second.texture) {
+                    opaquePictures.erase(it->second.texture);
+                    SDL_DestroyTexture(it->second.texture);
+                }
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
         }
         // Text textures of labels no longer shown.
         for (auto it = texts.begin(); it != texts.end();) {

@@ -266,14 +266,6 @@ struct SceneRenderer::Impl {
 
     // ---------------------------------------------------------------- scene
 
-    // The software renderer samples a textured triangle wrong when its corners go round the other
-    // way on screen (a mirrored or turned sprite), so every textured triangle is wound one way.
-    static void Wind(std::array<SDL_Vertex, 3>& v) {
-        const float cross = (v[1].position.x - v[0].position.x) * (v[2].position.y - v[0].position.y) -
-                            (v[1].position.y - v[0].position.y) * (v[2].position.x - v[0].position.x);
-        if (cross < 0) std::swap(v[1], v[2]);
-    }
-
     // Clips a camera-space triangle at the near plane and queues what is left; `uv` (with a
     // texture) are the corners' texture coordinates, carried through the clipping.
     void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int queue, int sortingOrder,
@@ -304,7 +296,6 @@ struct SceneRenderer::Impl {
                 t.vertices[k] = SDL_Vertex{view.ToPixels(poly[index[k]]), color, polyUv[index[k]]};
                 depth += poly[index[k]].z;
             }
-            if (texture) Wind(t.vertices);
             t.layer = fixedDepth >= 0 ? SPRITE_LAYER : std::min(queue, GEOMETRY_QUEUE);
             t.queue = queue;
             t.sortingOrder = sortingOrder;
@@ -687,9 +678,9 @@ struct SceneRenderer::Impl {
                     for (const SDL_FPoint& p : piece) centre = {centre.x + p.x, centre.y + p.y};
                     centre = {centre.x / static_cast<float>(piece.size()), centre.y / static_cast<float>(piece.size())};
                     for (std::size_t k = 0; k < piece.size(); ++k) {
-                        std::array<SDL_Vertex, 3> fan{vertex(centre), vertex(piece[k]), vertex(piece[(k + 1) % piece.size()])};
-                        Wind(fan);
-                        vertices.insert(vertices.end(), fan.begin(), fan.end());
+                        vertices.push_back(vertex(centre));
+                        vertices.push_back(vertex(piece[k]));
+                        vertices.push_back(vertex(piece[(k + 1) % piece.size()]));
                     }
                 }
         }

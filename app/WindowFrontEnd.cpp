@@ -77,7 +77,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // No waiting for the display's refresh: Present paces frames at the game's target rate itself.
+    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!front->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -180,7 +181,7 @@ void WindowFrontEnd::Present() {
     SDL_RenderClear(renderer_);
     scene_->DrawFrame(engine::Camera::main(), nullptr, engine::PixelRect{x, y, width, height});
     SDL_RenderPresent(renderer_);
-    // Vsync paces most screens; without it (or above the target rate) wait for the frame's turn.
+    // Each frame waits for its turn at the game's target rate (60 when none is set).
     const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
     nextPresent_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
     const auto now = std::chrono::steady_clock::now();

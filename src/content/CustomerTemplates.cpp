@@ -7,6 +7,7 @@
 #include "content/Controllers.h"
 #include "content/ContentBuilder.h"
 #include "content/ContentSet.h"
+#include "content/CustomerFaces.h"
 #include "content/layout/LuckyBoxLayout.h"
 #include "foundation/ObjectRandomizer.h"
 #include "gameplay/Customer.h"
@@ -101,6 +102,7 @@ void BuildCustomerTemplate(SceneObject& root, const CustomerDef& def, const Cont
             const auto& headDef = looks.heads[i];
             SceneObject* head = Child(*body, "Head" + std::to_string(i));
             AddModel(*head, "Face", headDef.model, materials.Get(headDef.model.material));
+            AddCustomerFace(*head, headDef.model, headDef.hair);
             heads.emplace_back(AddCharacterAnimator(*head, HeadController()));
             mouths.push_back(headDef.mouth ? &Child(*head, "SadMouth", *headDef.mouth)->transform() : nullptr);
             if (headDef.hair.empty()) {

@@ -16,6 +16,8 @@ namespace content {
 namespace {
 const engine::Color BAR_FRAME_COLOR{0.2f, 0.1f, 0.05f, 1.0f};
 const engine::Color BAR_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
+const engine::Color TITLE_COLOR{0.35f, 0.15f, 0.04f, 1.0f};
+const engine::Color TITLE_SHADOW_COLOR{1.0f, 0.93f, 0.8f, 0.8f};
 }  // namespace
 
 void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
@@ -33,6 +35,15 @@ void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
 
     engine::RectTransform* background = ui::MakeStretched("Background", canvas);
     ui::AddImage(*background, "loading_background", engine::Color::white());
+
+    // The game's name over the bar.
+    engine::RectTransform* title = ui::MakeRect("Title", canvas, {0.5f, 0.3f}, {0.5f, 0.3f}, {900, 200});
+    engine::Text* name = ui::AddText(*title, "<b>PELMORA</b>", 150);
+    name->alignment = engine::TextAnchor::MiddleCenter;
+    name->color = TITLE_COLOR;
+    auto* shadow = title->gameObject().AddComponent<engine::Shadow>();
+    shadow->effectColor = TITLE_SHADOW_COLOR;
+    shadow->effectDistance = {4, -4};
 
     engine::RectTransform* frame = ui::MakeRect("LoadingBarFrame", canvas, {0.5f, 0.2f}, {0.5f, 0.2f}, {800, 60});
     ui::AddImage(*frame, "loading_bar_frame", BAR_FRAME_COLOR);

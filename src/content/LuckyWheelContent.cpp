@@ -24,6 +24,10 @@ using engine::Vector3;
 const std::vector<std::string> WHEEL_CUSTOMER_TYPES = {"Normal", "Witch", "Robot", "Yeti", "Frank", "Mexican"};
 constexpr std::size_t PIECE_COUNT = LuckyWheel::TOTAL_WHEEL_PIECES;
 constexpr float LABEL_TIME = 0.3f;
+// The wheel's radius in its own units: the base, the wedges and what dresses the rim are this big.
+constexpr float WHEEL_RADIUS = 1.2f;
+constexpr float PIECE_DISTANCE = LuckyWheel::PIECE_RADIUS;
+const engine::Color WHEEL_LABEL_COLOR{0.23f, 0.16f, 0.12f, 1};
 
 template <class Def>
 const Def* FindDef(const std::vector<Def>& defs, const std::string& name) {
@@ -76,8 +80,15 @@ engine::Animator* Animated(SceneObject& object, const std::string& name,
 void BuildPiece(SceneObject& wheel, const std::string& name, LuckyWheel& luckyWheel) {
     SceneObject* object = Child(wheel, name);
     auto* piece = object->AddComponent<UILuckyWheelPiece>();
-    piece->bgSprite = Sprite(*object, "Background", "", 0);
-    piece->prizeSprite = Sprite(*object, "Prize", "", 3);
+    // The background is the piece's sixth of the wheel: a wedge picture whose tip lies on the wheel's
+    // centre (PIECE_DISTANCE inwards along the piece's -y) and whose arc is the rim.
+    SceneObject* wedge = Child(*object, "Wedge", {0, (WHEEL_RADIUS / 2) - PIECE_DISTANCE, 0});
+    wedge->transform().SetLocalScale({WHEEL_RADIUS, WHEEL_RADIUS, 1});
+    piece->bgSprite = Sprite(*wedge, "Background", "", 0);
+    // The prize's picture sits inside its wedge, clear of the rim.
+    SceneObject* prizeHolder = Child(*object, "PrizeHolder", {0, -0.22f, 0});
+    prizeHolder->transform().SetLocalScale({0.5f, 0.5f, 1});
+    piece->prizeSprite = Sprite(*prizeHolder, "Prize", "", 3);
     SceneObject* outline = Child(piece->prizeSprite->gameObject(), "Outline");
     piece->outlineHolder = outline;
     for (std::size_t i = 0; i < piece->outlineSprites.size(); ++i)
@@ -86,10 +97,13 @@ void BuildPiece(SceneObject& wheel, const std::string& name, LuckyWheel& luckyWh
     SceneObject* canvasObject = Child(*object, "Canvas", {0, -0.35f, -0.01f});
     canvasObject->AddComponent<engine::RectTransform>()->sizeDelta = {400, 200};
     canvasObject->transform().SetLocalScale({0.002f, 0.002f, 0.002f});
+    // The wheel turns its pieces over to face the camera; the labels turn back so they read forwards.
+    canvasObject->transform().SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
     piece->worldCanvas = canvasObject->AddComponent<engine::Canvas>();
     piece->worldCanvas->renderMode = engine::RenderMode::WorldSpace;
     piece->canvasGroup = canvasObject->AddComponent<engine::CanvasGroup>();
     piece->moneyText = WorldText(*canvasObject, "MoneyText", "", 90);
+    piece->moneyText->color = WHEEL_LABEL_COLOR;  // dark, over the light wedges and the coin
     SceneObject* freeSpin = Child(*canvasObject, "FreeSpinImage");
     freeSpin->AddComponent<engine::RectTransform>()->sizeDelta = {260, 110};
     piece->freeSpinTextImg = freeSpin->AddComponent<engine::Image>();
@@ -101,6 +115,7 @@ void BuildPiece(SceneObject& wheel, const std::string& name, LuckyWheel& luckyWh
 std::vector<engine::Ref<SceneObject>> DecorationSet(SceneObject& root, const std::string& name,
                                                     const std::vector<std::string>& sprites) {
     SceneObject* holder = Child(root, name);
+    holder->transform().SetLocalScale({2.2f * WHEEL_RADIUS, 2.2f * WHEEL_RADIUS, 1});  // they dress the rim
     std::vector<engine::Ref<SceneObject>> set;
     for (const std::string& sprite : sprites)
         set.emplace_back(&Sprite(*holder, sprite, sprite, 1)->gameObject());
@@ -179,15 +194,18 @@ void BuildLuckyWheel(SceneObject& root, const LuckyWheelDef& def, const ContentS
 
     SceneObject* wheelObject = Child(root, "Wheel");
     wheel->wheelTr = &wheelObject->transform();
-    Sprite(*wheelObject, "WheelBase", "wheel_base", -1);
+    Sprite(*wheelObject, "WheelBase", "wheel_base", -1)->transform().SetLocalScale({2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS, 1});
     for (const std::string& piece : def.pieces) BuildPiece(*wheelObject, piece, *wheel);
     wheel->centerPosition = &Child(root, "Center", {0, 0, -0.2f})->transform();
-    Sprite(root, "Pointer", "wheel_pointer", 30)->transform().SetLocalPosition({0, 1.25f, -0.05f});
+    engine::SpriteRenderer* pointer = Sprite(root, "Pointer", "wheel_pointer", 30);
+    pointer->transform().SetLocalPosition({0, WHEEL_RADIUS + 0.05f, -0.05f});
+    pointer->transform().SetLocalScale({0.35f, 0.35f, 1});
 
     wheel->spinEffects.emplace_back(Particles(root, "SpinSparkles", 8));
     wheel->saluteParticles = Particles(root, "Salute", 1.5f);
     SceneObject* glow = Child(root, "Glow", {0, 0, 0.05f});
     glow->AddComponent<engine::SpriteRenderer>()->sprite = "wheel_glow";
+    glow->transform().SetLocalScale({2.4f * WHEEL_RADIUS, 2.4f * WHEEL_RADIUS, 1});
     wheel->glowAnimator = Animated(*glow, "WheelGlow", {{"Show", LABEL_TIME}, {"Hide", LABEL_TIME}});
 
     SceneObject* labels = Child(root, "CenterLabels", {0, -0.4f, -0.3f});

@@ -1,6 +1,7 @@
 #include "content/Shaders.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Rendering.h"
@@ -42,10 +43,27 @@ Color LayeredLiquid(const Material& m, const ShaderPoint& p) {
     return m.GetColor("_Color" + std::to_string(layer)) * m.GetColor("_ColorTint");
 }
 
-// Blendables and hands are cut away from the bottom up to "_CutAmount".
+// Hands are cut away from the bottom up to "_CutAmount".
 Color Cut(const Material& m, const ShaderPoint& p) {
     if (Height(p) < m.GetFloat("_CutAmount")) return HIDDEN;
     return Visible(m, m.color());
+}
+
+// Blendables are cut the same way and show where to let go: a band of "_PerfectColor" (its alpha
+// the share it covers the skin's colour) "_PerfectAreaHeight" high about "_PerfectPoint", both in
+// the skin's heights, whose shape spans "_Bottom" to "_Top".
+Color BlendableCut(const Material& m, const ShaderPoint& p) {
+    const float h = Height(p);
+    if (h < m.GetFloat("_CutAmount")) return HIDDEN;
+    Color c = m.color();
+    if (m.GetFloat("_UsePerfectLine") != 0) {
+        const float y = m.GetFloat("_Bottom") + (m.GetFloat("_Top") - m.GetFloat("_Bottom")) * h;
+        const Color band = m.GetColor("_PerfectColor");
+        const float share = std::clamp(band.a, 0.0f, 1.0f);
+        if (std::fabs(y - m.GetFloat("_PerfectPoint")) <= m.GetFloat("_PerfectAreaHeight") * 0.5f && share > 0)
+            c = Color{c.r + (band.r - c.r) * share, c.g + (band.g - c.g) * share, c.b + (band.b - c.b) * share, c.a};
+    }
+    return Visible(m, c);
 }
 
 // The reward screen's fill: the first colour up to "_FillAmount".
@@ -60,10 +78,13 @@ Color Skin(const Material& m, const ShaderPoint&) { return Visible(m, m.color())
 
 void RegisterShaders() {
     engine::SceneRenderer::RegisterShader("Pelmora/LayeredLiquid", LayeredLiquid, true);
-    engine::SceneRenderer::RegisterShader("Pelmora/BlendableCut", Cut, true);
+    engine::SceneRenderer::RegisterShader("Pelmora/BlendableCut", BlendableCut, true);
     engine::SceneRenderer::RegisterShader("Pelmora/HandCut", Cut, true);
     engine::SceneRenderer::RegisterShader("Pelmora/RewardFill", RewardFill, true);
     engine::SceneRenderer::RegisterShader("Pelmora/Skin", Skin);
+    // The room behind the play: what the background cover paints over while the player blends.
+    for (const char* background : {"Pelmora/Env", "Pelmora/Cloud", "Pelmora/BackgroundPattern", "Pelmora/Shadow"})
+        engine::SceneRenderer::SetBackgroundAware(background);
 }
 
 }  // namespace content

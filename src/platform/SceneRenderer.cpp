@@ -1,17 +1,20 @@
 #include "platform/SceneRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Particles.h"
+#include "platform/Pictures.h"
 #include "platform/PrimitiveMeshes.h"
 #include "platform/Rendering.h"
 #include "platform/RichText.h"
@@ -35,6 +38,15 @@ std::map<std::string, RegisteredShader>& Shaders() {
     static std::map<std::string, RegisteredShader> shaders;
     return shaders;
 }
+std::set<std::string>& BackgroundShaders() {
+    static std::set<std::string> shaders;
+    return shaders;
+}
+// Names drawn without a picture, each warned about once per run.
+std::set<std::string>& WarnedNames() {
+    static std::set<std::string> names;
+    return names;
+}
 
 // The scene's one light: the direction it shines in, and how much light every face gets anyway.
 const Vector3 LIGHT_DIRECTION = Vector3{0.35f, -1.0f, 0.55f}.normalized();
@@ -45,10 +57,36 @@ constexpr float DIFFUSE = 0.45f;
 // needs. The queue and the sorting order only break ties of equal depth.
 constexpr int GEOMETRY_QUEUE = 2000;
 constexpr int SPRITE_QUEUE = 3000;
+// Sprites are flat layers over the scene (there is no depth buffer to set them into it): painted
+// after every shape, tree by tree from far to near, each tree in its sorting order.
+constexpr int SPRITE_LAYER = GEOMETRY_QUEUE + 1;
 constexpr int PARTICLES_SHOWN = 10;
 constexpr float PARTICLE_SIZE = 0.06f;
-// Text textures not used for this many frames are freed.
+// Text and picture textures not used for this many frames are freed.
 constexpr int TEXT_CACHE_FRAMES = 120;
+// Pictures are rasterised at sizes of a geometric ladder (steps of a quarter), so an element that
+// grows or shrinks in an animation reuses a few textures instead of rasterising every frame.
+constexpr float PICTURE_STEP = 1.25f;
+constexpr int PICTURE_MIN = 8, PICTURE_MAX = 1024;
+// Images whose last drawn size is remembered; past this the memory starts again.
+constexpr std::size_t MAX_DRAWN_SIZES = 4096;
+// Textured triangles are drawn in cells of at most this many pixels on a side.
+constexpr float TEXTURED_CELL = 160;
+// A sliced picture's corners: this share of its view box on each side.
+constexpr float SLICE_BORDER = 0.25f;
+
+// Pictures drawn upright are made at their drawn size in whole pixels.
+int ExactSize(float pixels) {
+    if (!(pixels > 1)) return 1;
+    return std::min(PICTURE_MAX, static_cast<int>(std::lround(pixels)));
+}
+
+int PictureSize(float pixels) {
+    if (!(pixels > PICTURE_MIN)) return PICTURE_MIN;
+    if (pixels >= PICTURE_MAX) return PICTURE_MAX;
+    const float steps = std::ceil(std::log(pixels / PICTURE_MIN) / std::log(PICTURE_STEP) - 1e-4f);
+    return std::min(PICTURE_MAX, static_cast<int>(std::lround(PICTURE_MIN * std::pow(PICTURE_STEP, steps))));
+}
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
@@ -105,6 +143,7 @@ struct View {
 
 struct Triangle {
     std::array<SDL_Vertex, 3> vertices;
+    SDL_Texture* texture = nullptr;  // a sprite's picture, or none for flat colour
     int layer;        // background queue, or GEOMETRY_QUEUE for everything depth-sorted
     float depth;      // distance from the camera (painted far to near)
     int queue;        // render queue, then
@@ -117,6 +156,11 @@ struct TextKey {
     bool bold;
     bool italic;
     bool operator<(const TextKey& o) const { return std::tie(size, bold, italic, text) < std::tie(o.size, o.bold, o.italic, o.text); }
+};
+struct PictureKey {
+    const Pictures::Picture* picture;
+    int width, height;
+    bool operator<(const PictureKey& o) const { return std::tie(picture, width, height) < std::tie(o.picture, o.width, o.height); }
 };
 struct TextTexture {
     SDL_Texture* texture = nullptr;
@@ -133,6 +177,13 @@ struct SceneRenderer::Impl {
     bool fontFailed = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and bold
     std::map<TextKey, TextTexture> texts;
+    struct PictureTextureEntry {
+        SDL_Texture* texture = nullptr;
+        int lastUsed = 0;
+    };
+    std::map<PictureKey, PictureTextureEntry> pictures;
+    std::set<SDL_Texture*> opaquePictures;  // without a see-through pixel: drawn without blending
+    std::unordered_map<const Graphic*, std::pair<int, int>> drawnSizes;  // each image's size last frame
     int frame = 0;
     std::vector<Triangle> triangles;
     std::vector<SDL_Vertex> vertices;
@@ -141,43 +192,118 @@ struct SceneRenderer::Impl {
     explicit Impl(SDL_Renderer* r) : target(r), fontFile(FontSetting()) {}
     ~Impl() {
         for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+        for (auto& [key, t] : pictures)
+            if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
         if (ttfStarted) TTF_Quit();
     }
 
+    // ---------------------------------------------------------------- pictures
+
+    // The picture of a sprite or texture name, null when the name has none (warned once).
+    static const Pictures::Picture* FindPicture(const std::string& name) {
+        const Pictures::Picture* picture = Pictures::Find(name);
+        if (!picture && WarnedNames().insert(name).second)
+            Debug::LogWarning("No picture for the sprite \"" + name + "\"; it is drawn as a plain rectangle");
+        return picture;
+    }
+
+    static bool Opaque(SDL_Surface& surface) {
+        if (surface.format->BytesPerPixel != 4 || surface.format->Amask == 0) return surface.format->Amask == 0;
+        const Uint32 mask = surface.format->Amask;
+        if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+        bool opaque = true;
+        for (int y = 0; y < surface.h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x)
+                if ((row[x] & mask) != mask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+        return opaque;
+    }
+
+    // Textured drawing blends unless both the picture and its tint are opaque, which the software
+    // renderer copies several times faster.
+    void SetPictureBlending(SDL_Texture* texture, Uint8 alpha) {
+        SDL_SetTextureBlendMode(texture, alpha == 255 && opaquePictures.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
+    // The picture rasterised to about `width` x `height` pixels (stretched to that box), made once per
+    // size step; null when the picture cannot be rasterised.
+    SDL_Texture* PictureTexture(const Pictures::Picture& picture, float width, float height, bool exact) {
+        const PictureKey key{&picture, exact ? ExactSize(width) : PictureSize(width), exact ? ExactSize(height) : PictureSize(height)};
+        auto found = pictures.find(key);
+        if (found != pictures.end()) {
+            found->second.lastUsed = frame;
+            return found->second.texture;
+        }
+        // Fixing the document's own size with no kept proportions stretches its view box to the box.
+        std::string svg = picture.svg;
+        svg.insert(4, " width=\"" + std::to_string(key.width) + "\" height=\"" + std::to_string(key.height) +
+                          "\" preserveAspectRatio=\"none\"");
+        SDL_Texture* texture = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+            SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
+            // In the off-screen target's layout, so that drawing it needs no conversion.
+            SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (loaded) SDL_FreeSurface(loaded);
+            if (surface) {
+                texture = SDL_CreateTextureFromSurface(target, surface);
+                if (texture && Opaque(*surface)) opaquePictures.insert(texture);
+                SDL_FreeSurface(surface);
+                // Rasterised at about the drawn size, so the nearest texel is close enough and fast.
+                if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            }
+            SDL_RWclose(rw);
+        }
+        pictures.emplace(key, PictureTextureEntry{texture, frame});
+        return texture;
+    }
+
     // ---------------------------------------------------------------- scene
 
-    // Clips a camera-space triangle at the near plane and queues what is left.
-    void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int queue, int sortingOrder) {
+    // Clips a camera-space triangle at the near plane and queues what is left; `uv` (with a
+    // texture) are the corners' texture coordinates, carried through the clipping.
+    void AddClipped(const std::array<Vector3, 3>& c, SDL_Color color, int queue, int sortingOrder,
+                    SDL_Texture* texture = nullptr, const std::array<SDL_FPoint, 3>& uv = {}, float fixedDepth = -1) {
         std::array<Vector3, 4> poly;
+        std::array<SDL_FPoint, 4> polyUv;
         int count = 0;
         for (int i = 0; i < 3; ++i) {
             const Vector3 a = c[i], b = c[(i + 1) % 3];
+            const SDL_FPoint ua = uv[i], ub = uv[(i + 1) % 3];
             const bool aIn = a.z >= view.nearPlane, bIn = b.z >= view.nearPlane;
-            if (aIn) poly[count++] = a;
+            if (aIn) {
+                polyUv[count] = ua;
+                poly[count++] = a;
+            }
             if (aIn != bIn) {
                 const float t = (view.nearPlane - a.z) / (b.z - a.z);
+                polyUv[count] = {ua.x + (ub.x - ua.x) * t, ua.y + (ub.y - ua.y) * t};
                 poly[count++] = a + (b - a) * t;
             }
         }
         for (int i = 1; i + 1 < count; ++i) {
-            const Vector3 p[3] = {poly[0], poly[i], poly[i + 1]};
+            const int index[3] = {0, i, i + 1};
             Triangle t;
+            t.texture = texture;
             float depth = 0;
             for (int k = 0; k < 3; ++k) {
-                t.vertices[k] = SDL_Vertex{view.ToPixels(p[k]), color, {0, 0}};
-                depth += p[k].z;
+                t.vertices[k] = SDL_Vertex{view.ToPixels(poly[index[k]]), color, polyUv[index[k]]};
+                depth += poly[index[k]].z;
             }
-            t.layer = std::min(queue, GEOMETRY_QUEUE);
+            t.layer = fixedDepth >= 0 ? SPRITE_LAYER : std::min(queue, GEOMETRY_QUEUE);
             t.queue = queue;
             t.sortingOrder = sortingOrder;
-            t.depth = depth / 3;
+            t.depth = fixedDepth >= 0 ? fixedDepth : depth / 3;
             if (t.depth > view.farPlane) continue;
             triangles.push_back(t);
         }
     }
-
 
     void AddMesh(const MeshRenderer& renderer) {
         const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
@@ -193,8 +319,10 @@ struct SceneRenderer::Impl {
     void AddShape(const Renderer& renderer, const PrimitiveMesh& mesh, bool twoSided, Vector3 size) {
         const std::shared_ptr<Material> material = renderer.sharedMaterial();
         const Color color = material ? material->color() : Color::white();
-        // The scene's background cover: every material blends towards one colour.
-        const float cover = Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount"));
+        // The scene's background cover: the background's materials blend towards one colour; what is
+        // played with (blendables, glass, juice, hand, blender) keeps its own.
+        const bool backgroundAware = material && BackgroundShaders().count(material->shader);
+        const float cover = backgroundAware ? Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount")) : 0.0f;
         const Color coverColor = Shader::GetGlobalColor("_SetColor");
         const ShaderFunction* shader = nullptr;
         if (material)
@@ -260,11 +388,46 @@ struct SceneRenderer::Impl {
         const Vector3 offset = view.ToCamera(position);
         const Quaternion toCamera = view.inverseRotation * rotation;
         const SDL_Color color = ToSdl(sprite.color);
-        for (std::size_t i = 0; i < quad->triangleCount(); ++i) {
-            std::array<Vector3, 3> c;
-            for (int k = 0; k < 3; ++k) c[k] = offset + toCamera * Vector3::Scale(quad->positions[i * 3 + k], scale);
-            AddClipped(c, color, queue, sprite.sortingOrder);
+        // The picture at the size the sprite covers on screen (its scale at its distance).
+        SDL_Texture* texture = nullptr;
+        float pixelWidth = 0, pixelHeight = 0;
+        if (const Pictures::Picture* picture = FindPicture(sprite.sprite)) {
+            const float depth = std::max(offset.z, view.nearPlane);
+            const float perUnit = view.orthographic ? view.height / (2 * view.halfHeight) : view.height / (2 * view.halfHeight * depth);
+            pixelWidth = std::fabs(scale.x) * perUnit;
+            pixelHeight = std::fabs(scale.y) * perUnit;
+            texture = PictureTexture(*picture, pixelWidth, pixelHeight, false);
         }
+        // The sprites of one object tree are layers: painted at the depth of the tree's root, in
+        // their sorting order, instead of triangle by triangle.
+        const Vector3 root = view.ToCamera(const_cast<Transform&>(t).root().position());
+        const float layerDepth = Finite(root) ? std::max(root.z, view.nearPlane) : view.nearPlane;
+        if (!texture) {
+            for (std::size_t i = 0; i < quad->triangleCount(); ++i) {
+                std::array<Vector3, 3> c;
+                for (int k = 0; k < 3; ++k) c[k] = offset + toCamera * Vector3::Scale(quad->positions[i * 3 + k], scale);
+                AddClipped(c, color, queue, sprite.sortingOrder, nullptr, {}, layerDepth);
+            }
+            return;
+        }
+        // A picture goes in cells small enough for the software renderer's textured triangles.
+        const int cells = std::clamp(static_cast<int>(std::ceil(std::max(pixelWidth, pixelHeight) / TEXTURED_CELL)), 1, 16);
+        for (int i = 0; i < cells; ++i)
+            for (int j = 0; j < cells; ++j) {
+                const float x0 = static_cast<float>(i) / cells - 0.5f, x1 = static_cast<float>(i + 1) / cells - 0.5f;
+                const float y0 = static_cast<float>(j) / cells - 0.5f, y1 = static_cast<float>(j + 1) / cells - 0.5f;
+                // Four triangles about the cell's centre, never two that make a rectangle (see FillTextured).
+                const Vector3 corners[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {(x0 + x1) / 2, (y0 + y1) / 2, 0}};
+                std::array<Vector3, 5> c;
+                std::array<SDL_FPoint, 5> uv;
+                for (int k = 0; k < 5; ++k) {
+                    c[k] = offset + toCamera * Vector3::Scale(corners[k], scale);
+                    uv[k] = {corners[k].x + 0.5f, 0.5f - corners[k].y};  // x right, y up on the quad
+                }
+                for (int k = 0; k < 4; ++k)
+                    AddClipped({c[4], c[k], c[(k + 1) % 4]}, color, queue, sprite.sortingOrder, texture,
+                               {uv[4], uv[k], uv[(k + 1) % 4]}, layerDepth);
+            }
     }
 
     // A playing system shows a few small quads of its start colour that rise and spread over its cycle.
@@ -320,17 +483,20 @@ struct SceneRenderer::Impl {
         // several times faster.
         vertices.clear();
         bool blending = false;
+        SDL_Texture* texture = nullptr;
         auto flush = [&] {
             if (vertices.empty()) return;
             SDL_SetRenderDrawBlendMode(target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(target, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+            if (texture) SetPictureBlending(texture, blending ? 0 : 255);
+            SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
             vertices.clear();
         };
         for (const Triangle& t : triangles) {
-            const bool opaque = t.vertices[0].color.a == 255;
-            if (opaque == blending) {
+            const bool opaque = t.vertices[0].color.a == 255 && (!t.texture || opaquePictures.count(t.texture));
+            if (opaque == blending || t.texture != texture) {
                 flush();
                 blending = !opaque;
+                texture = t.texture;
             }
             vertices.insert(vertices.end(), t.vertices.begin(), t.vertices.end());
         }
@@ -456,6 +622,166 @@ struct SceneRenderer::Impl {
         const SDL_Color c = ToSdl(color);
         if (filled) FillPolygon(q, FillShape(*filled), c);
         else FillPolygon(q, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c);
+    }
+
+    // A polygon of the rectangle's unit square showing the part `region` of a texture (u right, v up).
+    // The software renderer mis-draws (and can crash on) large textured triangles, so the polygon is
+    // cut into cells of at most TEXTURED_CELL pixels first.
+    void FillTextured(const Quad& q, const std::vector<SDL_FPoint>& uv, SDL_Color color, SDL_Texture* texture,
+                      const Rect& region = {0, 0, 1, 1}) {
+        if (uv.size() < 3) return;
+        if (CopyRectangle(q, uv, color, texture, region)) return;
+        const float width = std::hypot(q.lowerRight.x - q.lowerLeft.x, q.lowerRight.y - q.lowerLeft.y);
+        const float height = std::hypot(q.upperLeft.x - q.lowerLeft.x, q.upperLeft.y - q.lowerLeft.y);
+        const int columns = std::clamp(static_cast<int>(std::ceil(width / TEXTURED_CELL)), 1, 64);
+        const int rows = std::clamp(static_cast<int>(std::ceil(height / TEXTURED_CELL)), 1, 64);
+        vertices.clear();
+        auto vertex = [&](SDL_FPoint p) {
+            return SDL_Vertex{q.At(p.x, p.y), color, {region.x + p.x * region.width, 1 - (region.y + p.y * region.height)}};
+        };
+        std::vector<SDL_FPoint> piece, next;
+        for (std::size_t i = 1; i + 1 < uv.size(); ++i) {
+            const SDL_FPoint triangle[3] = {uv[0], uv[i], uv[i + 1]};
+            float lo[2] = {1, 1}, hi[2] = {0, 0};
+            for (const SDL_FPoint& p : triangle) {
+                lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+                lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+            }
+            const int c0 = std::max(0, static_cast<int>(lo[0] * columns)), c1 = std::min(columns - 1, static_cast<int>(hi[0] * columns));
+            const int r0 = std::max(0, static_cast<int>(lo[1] * rows)), r1 = std::min(rows - 1, static_cast<int>(hi[1] * rows));
+            for (int c = c0; c <= c1; ++c)
+                for (int r = r0; r <= r1; ++r) {
+                    // The triangle clipped to the cell: convex, so a fan triangulates it.
+                    piece.assign(triangle, triangle + 3);
+                    const float bounds[4] = {static_cast<float>(c) / columns, static_cast<float>(c + 1) / columns,
+                                             static_cast<float>(r) / rows, static_cast<float>(r + 1) / rows};
+                    for (int edge = 0; edge < 4 && piece.size() >= 3; ++edge) {
+                        const bool onX = edge < 2, keepAbove = edge % 2 == 0;
+                        const float limit = bounds[edge];
+                        auto inside = [&](SDL_FPoint p) { return keepAbove ? (onX ? p.x : p.y) >= limit : (onX ? p.x : p.y) <= limit; };
+                        next.clear();
+                        for (std::size_t k = 0; k < piece.size(); ++k) {
+                            const SDL_FPoint a = piece[k], b = piece[(k + 1) % piece.size()];
+                            if (inside(a)) next.push_back(a);
+                            if (inside(a) != inside(b)) {
+                                const float da = (onX ? a.x : a.y) - limit, db = (onX ? b.x : b.y) - limit;
+                                const float t = da / (da - db);
+                                next.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+                            }
+                        }
+                        piece.swap(next);
+                    }
+                    if (piece.size() < 3) continue;
+                    // A fan about the piece's centre: the software renderer takes two triangles that
+                    // make an upright rectangle for a copy, and draws a mirrored or turned one wrong.
+                    SDL_FPoint centre{0, 0};
+                    for (const SDL_FPoint& p : piece) centre = {centre.x + p.x, centre.y + p.y};
+                    centre = {centre.x / static_cast<float>(piece.size()), centre.y / static_cast<float>(piece.size())};
+                    for (std::size_t k = 0; k < piece.size(); ++k) {
+                        vertices.push_back(vertex(centre));
+                        vertices.push_back(vertex(piece[k]));
+                        vertices.push_back(vertex(piece[(k + 1) % piece.size()]));
+                    }
+                }
+        }
+        if (vertices.empty()) return;
+        SetPictureBlending(texture, color.a);
+        SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    }
+
+    // An upright rectangle of an upright quad is a plain copy of the texture's part, far cheaper than
+    // textured triangles; false when the shape is anything else.
+    bool CopyRectangle(const Quad& q, const std::vector<SDL_FPoint>& uv, SDL_Color color, SDL_Texture* texture, const Rect& region) {
+        constexpr float EPSILON = 1e-3f;
+        if (uv.size() != 4 || std::fabs(q.lowerLeft.x - q.upperLeft.x) > EPSILON || std::fabs(q.lowerLeft.y - q.lowerRight.y) > EPSILON ||
+            !(q.lowerRight.x > q.lowerLeft.x) || !(q.lowerLeft.y > q.upperLeft.y))
+            return false;
+        float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+        for (const SDL_FPoint& p : uv) {
+            u0 = std::min(u0, p.x), u1 = std::max(u1, p.x);
+            v0 = std::min(v0, p.y), v1 = std::max(v1, p.y);
+        }
+        for (const SDL_FPoint& p : uv)
+            if ((std::fabs(p.x - u0) > EPSILON && std::fabs(p.x - u1) > EPSILON) || (std::fabs(p.y - v0) > EPSILON && std::fabs(p.y - v1) > EPSILON))
+                return false;
+        if (!(u1 > u0) || !(v1 > v0)) return true;  // nothing to draw
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+        const SDL_FPoint a = q.At(u0, v1), b = q.At(u1, v0);  // upper-left and lower-right on screen
+        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        const float tx0 = (region.x + u0 * region.width) * static_cast<float>(w), tx1 = (region.x + u1 * region.width) * static_cast<float>(w);
+        const float ty0 = (1 - (region.y + v1 * region.height)) * static_cast<float>(h);
+        const float ty1 = (1 - (region.y + v0 * region.height)) * static_cast<float>(h);
+        const SDL_Rect src{static_cast<int>(std::floor(tx0)), static_cast<int>(std::floor(ty0)),
+                           std::max(1, static_cast<int>(std::lround(tx1 - tx0))), std::max(1, static_cast<int>(std::lround(ty1 - ty0)))};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SetPictureBlending(texture, color.a);
+        SDL_RenderCopyF(target, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
+
+    // The part of a quad between (u0, v0) and (u1, v1) of its unit square.
+    static Quad SubQuad(const Quad& q, float u0, float v0, float u1, float v1) {
+        return {q.At(u0, v0), q.At(u0, v1), q.At(u1, v1), q.At(u1, v0)};
+    }
+
+    // A sprite's picture over the rectangle, tinted by the colour: stretched, kept in proportion,
+    // filled, or sliced (corners kept, edges and middle stretched). False when the name has no picture.
+    bool DrawPicture(const Quad& q, Color color, const std::string& name, const Image* image, const Rect* region,
+                     const Graphic* owner) {
+        const Pictures::Picture* picture = FindPicture(name);
+        if (!picture) return false;
+        if (color.a <= 0) return true;
+        const float width = std::hypot(q.lowerRight.x - q.lowerLeft.x, q.lowerRight.y - q.lowerLeft.y);
+        const float height = std::hypot(q.upperLeft.x - q.lowerLeft.x, q.upperLeft.y - q.lowerLeft.y);
+        if (!(width > 0.5f) || !(height > 0.5f)) return true;
+        const SDL_Color c = ToSdl(color);
+        if (image && image->type == Image::Type::Sliced) {
+            const float side = std::min(width, height);
+            SDL_Texture* texture = PictureTexture(*picture, side, side, false);
+            if (!texture) return false;
+            const float border = side * SLICE_BORDER;
+            const float u[4] = {0, border / width, 1 - border / width, 1}, v[4] = {0, border / height, 1 - border / height, 1};
+            const float t[4] = {0, SLICE_BORDER, 1 - SLICE_BORDER, 1};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    FillTextured(SubQuad(q, u[i], v[j], u[i + 1], v[j + 1]), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c, texture,
+                                 Rect{t[i], t[j], t[i + 1] - t[i], t[j + 1] - t[j]});
+            return true;
+        }
+        Quad box = q;
+        float drawnWidth = width, drawnHeight = height;
+        if (image && image->preserveAspect) {
+            // The largest box of the picture's proportions, centred in the rectangle.
+            const float aspect = picture->width / picture->height;
+            if (width / height > aspect) {
+                drawnWidth = height * aspect;
+                const float half = drawnWidth / width / 2;
+                box = SubQuad(q, 0.5f - half, 0, 0.5f + half, 1);
+            } else {
+                drawnHeight = width / aspect;
+                const float half = drawnHeight / height / 2;
+                box = SubQuad(q, 0, 0.5f - half, 1, 0.5f + half);
+            }
+        }
+        // An upright picture that keeps its size from frame to frame is made at exactly that size, so
+        // that drawing it is a plain copy; one that grows or shrinks uses the ladder's sizes.
+        const bool upright = std::fabs(q.lowerLeft.x - q.upperLeft.x) < 1e-3f && std::fabs(q.lowerLeft.y - q.lowerRight.y) < 1e-3f;
+        const std::pair<int, int> size{ExactSize(drawnWidth), ExactSize(drawnHeight)};
+        if (drawnSizes.size() > MAX_DRAWN_SIZES) drawnSizes.clear();
+        auto [last, fresh] = drawnSizes.try_emplace(owner, size);
+        const bool steady = !fresh && last->second == size;
+        last->second = size;
+        SDL_Texture* texture = PictureTexture(*picture, drawnWidth, drawnHeight, upright && steady);
+        if (!texture) return false;
+        const std::vector<SDL_FPoint> shape = image && image->type == Image::Type::Filled
+                                                  ? FillShape(*image)
+                                                  : std::vector<SDL_FPoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        FillTextured(box, shape, c, texture, region ? *region : Rect{0, 0, 1, 1});
+        return true;
     }
 
     // ---- text
@@ -670,7 +996,11 @@ struct SceneRenderer::Impl {
                 if (const auto* text = dynamic_cast<const Text*>(g)) {
                     DrawText(*text, q, alpha);
                 } else if (const auto* image = dynamic_cast<const Image*>(g)) {
-                    DrawGraphicRect(q, color, image->type == Image::Type::Filled ? image : nullptr);
+                    if (image->sprite.empty() || !DrawPicture(q, color, image->sprite, image, nullptr, image))
+                        DrawGraphicRect(q, color, image->type == Image::Type::Filled ? image : nullptr);
+                } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+                    if (raw->texture.empty() || !DrawPicture(q, color, raw->texture, nullptr, &raw->uvRect, raw))
+                        DrawGraphicRect(q, color, nullptr);
                 } else {
                     DrawGraphicRect(q, color, nullptr);
                 }
@@ -697,6 +1027,18 @@ struct SceneRenderer::Impl {
             const float alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
             DrawTree(e.canvas->gameObject(), e, alpha, haveView ? camera : nullptr, viewport);
         }
+        // Pictures at sizes no longer drawn (an element that grew or shrank).
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+                if (it->second.texture) {
+                    opaquePictures.erase(it->second.texture);
+                    SDL_DestroyTexture(it->second.texture);
+                }
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
+        }
         // Text textures of labels no longer shown.
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
@@ -711,6 +1053,10 @@ struct SceneRenderer::Impl {
 
 const std::string& SceneRenderer::fontPath() { return FontSetting(); }
 void SceneRenderer::SetFontPath(const std::string& path) { FontSetting() = path.empty() ? DEFAULT_FONT : path; }
+void SceneRenderer::SetBackgroundAware(const std::string& shader, bool aware) {
+    if (aware) BackgroundShaders().insert(shader);
+    else BackgroundShaders().erase(shader);
+}
 void SceneRenderer::RegisterShader(const std::string& name, ShaderFunction shader, bool byHeight) {
     if (shader) Shaders()[name] = {std::move(shader), byHeight};
     else Shaders().erase(name);

@@ -5,8 +5,11 @@
 // The scene: mesh renderers with a primitive MeshFilter shape, sprites and playing particle
 // systems, projected by the camera, clipped at its near plane, painted back to front per
 // triangle (background queues first; render queue and sorting order break ties of depth) and
-// flat-shaded by one light.
+// flat-shaded by one light. Sprites are painted over the shapes, each object tree's sprites at the
+// depth of its root and in their sorting order.
 // The UI: every canvas in sort order, each tree in sibling order: images, raw images and texts.
+// Sprites and images with a picture (engine::Pictures) draw it as a textured quad tinted by their
+// colour; a name without one draws a plain rectangle of the colour, with one warning per name.
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +61,9 @@ public:
     /// `byHeight` the shapes are drawn with more steps along their height, for colours that
     /// change with it.
     static void RegisterShader(const std::string& name, ShaderFunction shader, bool byHeight = false);
+    /// Makes materials of a shader name part of the background, which the global cover colour
+    /// ("_SetColor" by "_SetColorAmount") paints over; no other material is covered.
+    static void SetBackgroundAware(const std::string& shader, bool aware = true);
 
     /// Clears the viewport with `camera`'s background colour (black without a camera), draws the
     /// scene through `camera`, then through `overlayCamera` without clearing, then the UI.

@@ -28,7 +28,6 @@ const int LuckyWheel::HIDE_TRIGGER = engine::Animator::StringToHash("Hide");
 
 namespace {
 
-constexpr float PIECE_RADIUS = 1.02f;
 constexpr float NORMAL_SPIN_TIME = 8;
 constexpr float NORMAL_SPIN_TURNS = 2880;
 constexpr float FREE_SPIN_TIME = 1.5f;

@@ -63,6 +63,8 @@ public:
     enum class LuckyWheelType { Reward = 0, BlendObject = 1 };
 
     static constexpr int TOTAL_WHEEL_PIECES = 6;
+    /// How far from the wheel's centre each piece is placed.
+    static constexpr float PIECE_RADIUS = 1.02f;
     static const int SHOW_TRIGGER;
     static const int HIDE_TRIGGER;
 

@@ -69,4 +69,47 @@ TEST_F(ShadersTest, ACutBlendableLosesItsPartBelowTheCut) {
     EXPECT_GT(At(0.75f)[0], 100);
 }
 
+TEST_F(ShadersTest, ABlendableShowsItsReleaseBandBetweenTheBandsEdgesOnly) {
+    material->shader = "Pelmora/BlendableCut";
+    material->SetColor(Color::red());
+    // The skin's heights run from -3 at the bottom to 0 at the top; the band is 0.6 high about -1.5.
+    material->SetFloat("_Top", 0);
+    material->SetFloat("_Bottom", -3);
+    material->SetFloat("_PerfectPoint", -1.5f);
+    material->SetFloat("_PerfectAreaHeight", 0.6f);
+    material->SetColor("_PerfectColor", Color{0, 1, 0, 1});
+    struct Case {
+        float usePerfectLine, bandAlpha;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "line " << c.usePerfectLine << ", band alpha " << c.bandAlpha);
+        material->SetFloat("_UsePerfectLine", c.usePerfectLine);
+        material->SetColor("_PerfectColor", Color{0, 1, 0, c.bandAlpha});
+        const auto inside = At(0.5f), below = At(0.3f), above = At(0.7f);
+        EXPECT_EQ(inside[1] > 100, c.shown);
+        EXPECT_EQ(inside[0] > 100, !c.shown);
+        for (const auto& outside : {below, above}) {
+            EXPECT_GT(outside[0], 100);  // the skin's own colour either side of the band
+            EXPECT_LT(outside[1], 30);
+        }
+    }
+}
+
+TEST_F(ShadersTest, TheBackgroundCoverPaintsTheRoomButNotWhatIsPlayedWith) {
+    engine::Shader::SetGlobalColor("_SetColor", Color::blue());
+    engine::Shader::SetGlobalFloat("_SetColorAmount", 1);
+    material->SetColor(Color::red());
+    for (const char* shader : {"Pelmora/Env", "Pelmora/Skin", "Pelmora/BlendableCut", "Pelmora/HandCut"}) {
+        SCOPED_TRACE(shader);
+        material->shader = shader;
+        const bool room = std::string(shader) == "Pelmora/Env";
+        const auto middle = At(0.6f);
+        EXPECT_EQ(middle[2] > 100, room);
+        EXPECT_EQ(middle[0] > 100, !room);
+    }
+    engine::Shader::SetGlobalFloat("_SetColorAmount", 0);
+}
+
 }  // namespace
+

@@ -5,11 +5,14 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "TempFolder.h"
+#include "platform/Files.h"
 #include "platform/Particles.h"
+#include "platform/Pictures.h"
 #include "platform/PrimitiveMeshes.h"
 #include "platform/Rendering.h"
 #include "platform/RichText.h"
@@ -358,6 +361,96 @@ TEST_F(SceneRendererTest, CaptureWritesAPngThatDecodesToTheAskedSize) {
     const FileResult refused = capture.WritePng(folder / "missing/sub/shot.png", 40, 30, camera, nullptr);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find("missing/sub"), std::string::npos) << refused.error;
+}
+
+// ---------------------------------------------------------------- pictures
+
+// A pictures folder of its own: "left" is white on its left half only, "frame" a white border
+// with nothing inside it.
+class PictureRendererTest : public SceneRendererTest {
+protected:
+    void SetUp() override {
+        SceneRendererTest::SetUp();
+        std::filesystem::create_directories(folder / "pictures");
+        ASSERT_TRUE(File::WriteAllText(folder / "pictures/test.svg",
+                                       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+  <svg id="left" viewBox="0 0 100 100"><rect x="0" y="0" width="50" height="100" fill="#FFFFFF"/></svg>
+  <svg id="frame" viewBox="0 0 100 100"><rect x="5" y="5" width="90" height="90" fill="none" stroke="#FFFFFF" stroke-width="10"/></svg>
+</svg>)"));
+        Application::SetDataPath(folder.path());
+        Pictures::Reset();
+    }
+    void TearDown() override {
+        Application::SetDataPath("");
+        Pictures::Reset();
+        SceneRendererTest::TearDown();
+    }
+    TempFolder folder;
+};
+
+TEST_F(PictureRendererTest, AnImageDrawsItsPictureTintedAndANameWithoutOneIsAPlainRectangleWarnedOnce) {
+    auto* left = Rectangle({0, 0.5f}, {1, 1})->gameObject().AddComponent<Image>();
+    left->sprite = "left";
+    left->color = Color::green();
+    auto* unknown = Rectangle({0, 0}, {1, 0.5f})->gameObject().AddComponent<Image>();
+    unknown->sprite = "no_such_picture";
+    unknown->color = Color::red();
+    for (int i = 0; i < 2; ++i) {
+        const CapturedImage picture = Picture();
+        EXPECT_TRUE(Near(picture.At(W / 4, H / 4), {0, 255, 0}));       // the picture's white, tinted
+        EXPECT_TRUE(Near(picture.At(3 * W / 4, H / 4), BLUE));          // its see-through half
+        EXPECT_TRUE(Near(picture.At(3 * W / 4, 3 * H / 4), {255, 0, 0}));  // the rectangle of old
+    }
+    int warnings = 0;
+    for (const std::string& line : log->Texts(LogLevel::Warning))
+        if (line.find("\"no_such_picture\"") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(PictureRendererTest, ASlicedImageIsAFrameAroundWhatLiesUnderIt) {
+    Shape("Cube", {0, 0, 5}, Color::red(), {10, 10, 1});
+    auto* frame = Rectangle({0, 0}, {1, 1})->gameObject().AddComponent<Image>();
+    frame->sprite = "frame";
+    frame->type = Image::Type::Sliced;
+    frame->color = Color::white();
+    const CapturedImage picture = Picture();
+    EXPECT_GT(picture.At(W / 2, H / 2)[0], 100);  // the red shows through the middle
+    EXPECT_LT(picture.At(W / 2, H / 2)[1], 30);
+    // The border keeps its width along the long side instead of stretching with it.
+    EXPECT_TRUE(Near(picture.At(W / 2, 1), {255, 255, 255}, 40));
+    EXPECT_TRUE(Near(picture.At(1, H / 2), {255, 255, 255}, 40));
+    EXPECT_GT(picture.At(W / 2, 8)[0], 100);
+    EXPECT_LT(picture.At(W / 2, 8)[1], 30);
+}
+
+TEST_F(PictureRendererTest, ASpriteInTheSceneShowsItsPictureOnItsQuad) {
+    SceneObject* object = Make("Sprite");
+    object->transform().SetPosition({0, 0, 2});
+    object->transform().SetLocalScale({2, 2, 1});
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->sprite = "left";
+    sprite->color = Color::red();
+    const CapturedImage picture = Picture();
+    const int y = H / 2;
+    // The quad is 2 units wide at 2 units of a 60 degree view: its halves lie either side of the centre.
+    EXPECT_TRUE(Near(picture.At(W / 2 - 6, y), {255, 0, 0}, 30));
+    EXPECT_TRUE(Near(picture.At(W / 2 + 6, y), BLUE));
+}
+
+TEST(Pictures, AFamilyFileSplitsIntoItsNamedDocumentsAndBrokenTextGivesWhatIsWhole) {
+    const auto family = Pictures::Split(R"(<svg xmlns="http://www.w3.org/2000/svg">
+        <svg id="a" viewBox="0 0 200 100"><circle r="1"/></svg><svg viewBox="0 0 1 1"></svg>
+        <svg id="b"><rect/></svg><svg id="c" viewBox="0 0 5 5"><rect/>)", "file");
+    ASSERT_EQ(family.size(), 2u);  // the unnamed one and the unclosed one are left out
+    EXPECT_EQ(family.at("a").width, 200);
+    EXPECT_EQ(family.at("a").height, 100);
+    EXPECT_NE(family.at("a").svg.find("<circle r=\"1\"/>"), std::string::npos);
+    EXPECT_EQ(family.at("b").width, 100);  // no view box: the default square
+    const auto single = Pictures::Split(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 20"><rect/></svg>)", "single");
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single.at("single").height, 20);
+    EXPECT_TRUE(Pictures::Split("not a picture", "x").empty());
+    EXPECT_TRUE(Pictures::Split("<svg", "x").empty());
 }
 
 TEST(PrimitiveMeshes, EveryShapeIsClosedOrFlatAndUnknownNamesHaveNone) {

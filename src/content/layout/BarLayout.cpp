@@ -17,14 +17,16 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Transform;
 
-const Color BUTTON_COLOR{0.2f, 0.72f, 0.35f, 1};
-const Color AD_BUTTON_COLOR{0.95f, 0.62f, 0.12f, 1};
+// The buttons' pictures carry their colours (green to pay, grey when the coins fall short, the
+// advert's own), so the images leave them untinted.
+const Color BUTTON_COLOR = Color::white();
+const Color AD_BUTTON_COLOR = Color::white();
 const Color PANEL_COLOR{0, 0, 0, 0.35f};
 const Color FILL_COLOR{1, 0.84f, 0.2f, 1};
 const Color TEXT_COLOR = Color::white();
-const Color NO_COINS_TEXT_COLOR{0.85f, 0.85f, 0.85f, 1};
+const Color NO_COINS_TEXT_COLOR{0.2f, 0.2f, 0.2f, 1};
 const Color OUTLINE_COLOR{0.1f, 0.3f, 0.12f, 1};
-const Color NO_COINS_OUTLINE_COLOR{0.3f, 0.3f, 0.3f, 1};
+const Color NO_COINS_OUTLINE_COLOR{0.25f, 0.25f, 0.25f, 1};
 
 Transform* T(RectTransform* rect) { return &rect->gameObject().transform(); }
 

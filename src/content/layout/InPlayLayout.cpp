@@ -36,6 +36,7 @@ const Color BAD_SHADOW{0.3f, 0.25f, 0.05f, 1};
 const Color BAD_OUTLINE{0.55f, 0.6f, 0.15f, 1};
 const Color PAIN_RED{0.85f, 0.05f, 0.05f, 1};
 const Color BUTTON_COLOR{1, 1, 1, 1};
+const Color PRICE_COLOR{0.23f, 0.16f, 0.12f, 1};
 
 Transform* T(RectTransform* rect) { return &rect->gameObject().transform(); }
 
@@ -81,6 +82,10 @@ void PriceParts(PayingSelectUIElement& element) {
     Transform* parent = &element.gameObject().transform();
     RectTransform* cost = Placed("Cost", parent, {0.5f, 0}, {0, 30}, {240, 60});
     element.costText = ui::AddText(*cost, "", 48);
+    element.costText->alignment = engine::TextAnchor::MiddleCenter;
+    element.costText->color = PRICE_COLOR;  // dark, on the light button
+    // The coin the price is paid in, beside it.
+    Picture(*Placed("Coin", T(cost), {0, 0.5f}, {40, 0}, {50, 50}), "ui_coin");
     cost->gameObject().SetActive(false);
     RectTransform* marker = Placed("NotEnoughCoins", parent, {0.5f, 1}, {0, 20}, {240, 60});
     ui::AddText(*marker, "NOT ENOUGH", 40)->color = PAIN_RED;

@@ -679,7 +679,7 @@ struct SceneRenderer::Impl {
         for (const Transform* child : object.transform().children()) DrawTree(child->gameObject(), entry, alpha, camera, viewport);
     }
 
-    void DrawUI(const Camera* camera, PixelRect viewport) {
+    void DrawUI(const Camera* camera, PixelRect viewport, bool screenUI) {
         ++frame;
         SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
         SDL_RenderSetViewport(target, &rect);
@@ -692,6 +692,7 @@ struct SceneRenderer::Impl {
             return std::tie(a.rank, a.order) < std::tie(b.rank, b.order);
         });
         for (const CanvasEntry& e : entries) {
+            if (!screenUI && e.root->renderMode != RenderMode::WorldSpace) continue;
             // Groups above the canvas; DrawTree applies the canvas's own and those below.
             const Transform* parent = e.canvas->transform().parent();
             const float alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
@@ -725,9 +726,11 @@ void SceneRenderer::DrawScene(const Camera& camera, PixelRect viewport, bool cle
     lastTriangles_ = impl_->DrawScene(camera, viewport, clear);
 }
 
-void SceneRenderer::DrawUI(const Camera* camera, PixelRect viewport) { impl_->DrawUI(camera, viewport); }
+void SceneRenderer::DrawUI(const Camera* camera, PixelRect viewport, bool screenUI) {
+    impl_->DrawUI(camera, viewport, screenUI);
+}
 
-void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport) {
+void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport, bool screenUI) {
     if (camera) {
         DrawScene(*camera, viewport, true);
     } else {
@@ -743,7 +746,7 @@ void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera,
         DrawScene(*overlayCamera, viewport, false);
         lastTriangles_ += first;
     }
-    DrawUI(camera, viewport);
+    DrawUI(camera, viewport, screenUI);
 }
 
 }  // namespace engine

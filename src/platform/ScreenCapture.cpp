@@ -53,7 +53,7 @@ std::optional<CapturedImage> ScreenCapture::Render(int width, int height, const 
         target_ = std::move(t);
     }
     Target& t = *target_;
-    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width * 2, height * 2});
+    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width * 2, height * 2}, screenUI);
     SDL_RenderFlush(t.renderer);
 
     CapturedImage image;

@@ -81,6 +81,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
+    /// A copy of another rectangle's settings and placement (the engine's copies of live objects).
+    RectTransform(const RectTransform& other);
     ~RectTransform() override;
 
     LayoutVector2 anchorMin{*this, {0.5f, 0.5f}};  ///< Lower-left anchor as a fraction of the parent rectangle.

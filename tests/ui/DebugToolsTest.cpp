@@ -4,12 +4,15 @@
 #include <filesystem>
 
 #include "gameplay/GameSceneFixture.h"
+#include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
 #include "ui/Console.h"
 #include "ui/DebugMenu.h"
 #include "ui/DebugTools.h"
+#include "ui/GameUI.h"
+#include "ui/MainMenu.h"
 
 namespace {
 
@@ -109,13 +112,32 @@ TEST_F(DebugToolsTest, ASeriesOfThreeTakesThreePicturesOverThreeReloads) {
     for (int level : {1, 2, 3}) EXPECT_TRUE(std::filesystem::exists(ShotFolder() / ("Level " + std::to_string(level) + ".png")));
 }
 
-TEST_F(DebugToolsTest, ASeriesOfNoneTakesNoPicture) {
+TEST_F(DebugToolsTest, ASeriesOfNoneTakesItsFirstPictureAndStops) {
     LevelScreenShots* shots = Find<LevelScreenShots>();
     shots->screenShotCount = 0;
+    shots->screenShotResolution = Quorvel::ScreenShotResolution::IPhone6Small;
     shots->StartMakingScreenShots();
     Tick(3);
-    EXPECT_EQ(ShotFiles(), 0);
+    EXPECT_EQ(ShotFiles(), 1);
     EXPECT_FALSE(LevelScreenShots::takingScreenShots);
+}
+
+// The hidden button is reachable over the main menu, whose start area covers the screen.
+TEST_F(DebugToolsTest, TapsOnTheHiddenButtonOverTheMainMenuOpenTheVersionPanel) {
+    auto input = std::make_shared<engine::ScriptedInput>();
+    engine::Input::SetDriver(input);
+    The::gameLogic->SetGameState(GameLogic::GameState::MainMenu, false);
+    TickUntil([] { return The::gameUI->mainMenu->open; }, 600);
+    Tick(120);
+    SecretMenu* menu = SecretMenu::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    const engine::Vector2 corner = menu->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    for (int click = 0; click < 12; ++click) {
+        input->Tap(corner);
+        Tick(2);
+    }
+    EXPECT_TRUE(menu->secretMenu->activeSelf());
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu) << "the taps did not start the level";
 }
 
 TEST_F(DebugToolsTest, TheVersionPanelOpensOnTheTwelfthClick) {

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/GameUiLayout.h"
 #include "gameplay/GameSceneFixture.h"
+#include "gameplay/TableSkin.h"
+#include "gameplay/World.h"
+#include "foundation/ObjectRandomizer.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
+#include "platform/Rendering.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
 #include "ui/Console.h"
@@ -120,6 +126,44 @@ TEST_F(DebugToolsTest, ASeriesOfNoneTakesItsFirstPictureAndStops) {
     Tick(3);
     EXPECT_EQ(ShotFiles(), 1);
     EXPECT_FALSE(LevelScreenShots::takingScreenShots);
+}
+
+// Each background variation is a prop of its own behind the table; switching shows another one.
+TEST_F(DebugToolsTest, SwitchBackgroundShowsAnotherVisibleVariation) {
+    UseShippedContent();
+    content::RegisterGameUiTemplates();
+    LoadShippedAtLevel(4, 2);
+    The::gameLogic->SetGameState(GameLogic::GameState::MainMenu, false);
+    TickUntil([] { return The::gameUI->mainMenu->open; }, 600);
+    Tick(240);
+    TableSkin* table = The::world->table.Get();
+    ASSERT_TRUE(table && table->backgroundVariations);
+    const auto& variations = table->backgroundVariations->objects;
+    ASSERT_EQ(variations.size(), 3u);
+    auto shown = [&] {
+        std::vector<int> active;
+        for (std::size_t i = 0; i < variations.size(); ++i)
+            if (variations[i]->activeSelf()) active.push_back(static_cast<int>(i));
+        return active;
+    };
+    std::vector<engine::Color> looks;
+    for (const auto& variation : variations) {
+        const auto renderers = variation->GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_FALSE(renderers.empty()) << variation->name;
+        looks.push_back(renderers.front()->sharedMaterial()->GetColor("_Color"));
+    }
+    EXPECT_FALSE(looks[0] == looks[1] || looks[1] == looks[2] || looks[0] == looks[2]);
+    ASSERT_EQ(shown().size(), 1u);
+
+    engine::ScreenCapture capture;
+    const auto before = capture.Render(90, 160, engine::Camera::main(), nullptr);
+    const int was = shown().front();
+    Menu().SwitchMenuBackground();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown().front(), was);
+    const auto after = capture.Render(90, 160, engine::Camera::main(), nullptr);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before->rgb, after->rgb) << "the switch shows on screen";
 }
 
 // The hidden button is reachable over the main menu, whose start area covers the screen.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "content/GameUiLayout.h"
 #include "gameplay/GameSceneFixture.h"
 #include "gameplay/TableSkin.h"
@@ -115,7 +118,21 @@ TEST_F(DebugToolsTest, ASeriesOfThreeTakesThreePicturesOverThreeReloads) {
     EXPECT_EQ(ShotFiles(), 3);
     EXPECT_EQ(LevelScreenShots::taken, 3);
     EXPECT_FALSE(LevelScreenShots::takingScreenShots);
-    for (int level : {1, 2, 3}) EXPECT_TRUE(std::filesystem::exists(ShotFolder() / ("Level " + std::to_string(level) + ".png")));
+    for (int level : {1, 2, 3}) {
+        const std::filesystem::path file = ShotFolder() / ("Level " + std::to_string(level) + ".png");
+        ASSERT_TRUE(std::filesystem::exists(file));
+        // A reloaded scene opens behind its fade; the picture shows the level, not the fade.
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+        const auto* centre = static_cast<const unsigned char*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 3;
+        const engine::Color clear = engine::Camera::main()->backgroundColor;
+        EXPECT_NEAR(centre[0], clear.r * 255, 2) << file;
+        EXPECT_NEAR(centre[2], clear.b * 255, 2) << file;
+        SDL_FreeSurface(shot);
+    }
 }
 
 TEST_F(DebugToolsTest, ASeriesOfNoneTakesItsFirstPictureAndStops) {

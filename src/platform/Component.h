@@ -17,6 +17,7 @@ class Transform;
 /// another object, and read null once it is gone.
 class Component : public Object {
 public:
+    /// A component not yet attached to an object (AddComponent attaches it).
     Component() = default;
     ~Component() override;
 

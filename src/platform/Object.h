@@ -105,8 +105,11 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.ptr_), object_(other.object_), token_(other.token_) {
         Track();
     }
+    /// Another handle to the same object.
     Ref(const Ref& other) : ptr_(other.ptr_), object_(other.object_), token_(other.token_) { Track(); }
+    /// Takes over another handle (which reads null afterwards).
     Ref(Ref&& other) noexcept : ptr_(other.ptr_), object_(other.object_), token_(std::move(other.token_)) { Track(); }
+    /// Points at the other handle's object.
     Ref& operator=(const Ref& other) {
         ptr_ = other.ptr_;
         object_ = other.object_;
@@ -114,6 +117,7 @@ public:
         Track();
         return *this;
     }
+    /// Takes over another handle's object (the other reads null afterwards).
     Ref& operator=(Ref&& other) noexcept {
         ptr_ = other.ptr_;
         object_ = other.object_;
@@ -121,6 +125,7 @@ public:
         Track();
         return *this;
     }
+    /// Leaves the list of a copy being made, when it is on one.
     ~Ref() {
         if (detail::HandleTracker::active) detail::HandleTracker::active->Remove(this);
     }

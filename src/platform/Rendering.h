@@ -163,6 +163,7 @@ struct Bounds {
 /// Drawn only while the component is enabled and its object active.
 class Renderer : public Component {
 public:
+    /// A renderer without materials.
     Renderer() = default;
     /// A copy for the engine's copies of live objects: the same materials in its slots, none of
     /// them its own yet (material() makes its own copy on first access, as for any renderer).

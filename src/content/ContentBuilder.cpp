@@ -210,10 +210,36 @@ private:
         auto* randomizer = backgrounds->AddComponent<ObjectRandomizer>();
         randomizer->randomizeOn = ObjectRandomizer::RandomizeOnType::Manually;
         randomizer->activeObjectCount = def.activeObjectCount;
-        for (int i = 0; i < def.backgroundVariations; ++i)
-            randomizer->objects.emplace_back(Child(*backgrounds, "Background" + std::to_string(i)));
+        for (int i = 0; i < def.backgroundVariations; ++i) {
+            SceneObject* variation = Child(*backgrounds, "Background" + std::to_string(i));
+            BuildBackgroundVariation(*variation, i);
+            variation->SetActive(i == 0);  // one shows until the debug menu switches it
+            randomizer->objects.emplace_back(variation);
+        }
         skin->backgroundVariations = randomizer;
         skin->activeObjectCount = def.activeObjectCount;
+    }
+
+    // The props behind the table, one look per variation and repeating after three: a potted
+    // plant on the left, a shelf of bottles in the middle, a standing lamp on the right.
+    void BuildBackgroundVariation(SceneObject& root, int index) const {
+        switch (index % 3) {
+            case 0:
+                AddModel(root, "Pot", {"Cylinder", {0.7f, 0.8f, 0.7f}, {-2.2f, 0.4f, 2.2f}, ""}, Material("BackgroundPot"));
+                AddModel(root, "Leaves", {"Sphere", {1.4f, 1.6f, 1.4f}, {-2.2f, 1.5f, 2.2f}, ""}, Material("BackgroundLeaves"));
+                break;
+            case 1:
+                AddModel(root, "Shelf", {"Cube", {3.2f, 0.15f, 0.6f}, {0, 1.6f, 2.6f}, ""}, Material("BackgroundShelf"));
+                for (int bottle = 0; bottle < 3; ++bottle)
+                    AddModel(root, "Bottle" + std::to_string(bottle),
+                             {"Cylinder", {0.3f, 0.8f, 0.3f}, {-1.0f + 1.0f * static_cast<float>(bottle), 2.08f, 2.6f}, ""},
+                             Material("BackgroundBottle"));
+                break;
+            default:
+                AddModel(root, "Pole", {"Cylinder", {0.12f, 2.4f, 0.12f}, {2.2f, 1.2f, 2.2f}, ""}, Material("BackgroundLampPole"));
+                AddModel(root, "Shade", {"Sphere", {0.9f, 0.6f, 0.9f}, {2.2f, 2.5f, 2.2f}, ""}, Material("BackgroundLampShade"));
+                break;
+        }
     }
 
     void BuildGlass(SceneObject& root, const GlassDef& def) const {

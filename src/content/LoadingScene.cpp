@@ -5,6 +5,7 @@
 #include "content/GameUiLayout.h"
 #include "content/Shaders.h"
 #include "content/UiBuild.h"
+#include "data/GameInitializer.h"
 #include "data/ZarnokInitializer.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -22,10 +23,15 @@ const engine::Color TITLE_SHADOW_COLOR{1.0f, 0.93f, 0.8f, 0.8f};
 
 void BuildLoadingScene(const std::shared_ptr<const ContentSet>& content) {
     // The initializer keeps its object alive for the whole run; the catalogue rides on it, so the
-    // remote unlock paths written into the catalogue at start-up stay with the game.
-    engine::SceneObject* initializer = engine::SceneObject::Create("GameInitializer");
-    BuildResourceManager(*initializer, content);
-    initializer->AddComponent<ZarnokInitializer>();
+    // remote unlock paths written into the catalogue at start-up stay with the game. When this
+    // scene is loaded again later in the run (the console's map command), the surviving pair
+    // serves: a second catalogue would take over the registry and then die with the duplicate
+    // initializer that removes itself.
+    if (!GameInitializer::Instance()) {
+        engine::SceneObject* initializer = engine::SceneObject::Create("GameInitializer");
+        BuildResourceManager(*initializer, content);
+        initializer->AddComponent<ZarnokInitializer>();
+    }
 
     engine::SceneObject* canvasObject = engine::SceneObject::Create("LoadingCanvas");
     canvasObject->AddComponent<engine::RectTransform>();

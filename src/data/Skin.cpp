@@ -15,6 +15,14 @@ int VisibilityId() {
 
 void Skin::Awake() { cachedTransform = &transform(); }
 
+void Skin::OnCopied(const engine::ObjectCopies& copies) {
+    skinFillTopPoint = copies.Map(skinFillTopPoint);
+    skinFillBottomPoint = copies.Map(skinFillBottomPoint);
+    percentPoint = copies.Map(percentPoint);
+    cachedTransform = copies.Map(cachedTransform);
+    meshMaterials.clear();
+}
+
 void Skin::AddProgress(float amount) {
     if (engine::Renderer* fill = skinFillRenderer.Get())
         if (engine::Material* material = fill->material()) material->SetFloat("_FillAmount", amount);

@@ -54,6 +54,9 @@ public:
 
     /// Creation step: caches the own transform. Subclasses extend it and call this first.
     void Awake() override;
+    /// A copy of a live skin points its points into its own tree; it has gathered no materials
+    /// yet. Subclasses extend it and call this first.
+    void OnCopied(const engine::ObjectCopies& copies) override;
 
     /// Sets the reward fill level ("_FillAmount") on the fill renderer's own material.
     void AddProgress(float amount);

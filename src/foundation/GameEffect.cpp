@@ -83,6 +83,11 @@ void GameEffect::SetParticleMaterial(const std::shared_ptr<engine::Material>& ma
     }
 }
 
+void GameEffect::SetParticleCollisionPlane(int index, engine::Transform* plane) {
+    for (auto& system : particleSystems)
+        if (system) system->SetCollisionPlane(index, plane);
+}
+
 void GameEffectPooledObject::OnCreate() {
     PooledObject::OnCreate();
     GameEffect* effect = gameObject().AddComponent<GameEffect>();

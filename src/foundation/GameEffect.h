@@ -68,6 +68,8 @@ public:
     void SetParticleColor(int index, engine::Color color);
     /// Sets the shared material of every system's renderer.
     void SetParticleMaterial(const std::shared_ptr<engine::Material>& material);
+    /// Sets the collision plane at `index` of every system (see ParticleSystem::SetCollisionPlane).
+    void SetParticleCollisionPlane(int index, engine::Transform* plane);
 };
 
 /// Settings of an effect request: the effect's timing, its particle-system templates and a rotation.

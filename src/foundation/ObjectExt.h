@@ -1,10 +1,14 @@
 #pragma once
 // Equality and liveness helpers for enumeration values and engine objects.
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 /// Static helpers over values and engine objects.
@@ -67,3 +71,37 @@ public:
         for (int i = transform.childCount() - 1; i >= 0; --i) engine::Destroy(&transform.GetChild(i).gameObject());
     }
 };
+
+namespace Quorvel::Misc {
+
+/// Copies of live scene objects whose creation step waits for a set-up.
+class GO {
+public:
+    /// Copies `source` (a scene object, or a component with its object, see engine::Instantiate)
+    /// so that the copy's Awake runs only after `beforeAwake(copy)` (when given): the source is
+    /// deactivated for the copy, then the source gets its own active flag back and the copy the
+    /// same flag. Throws std::runtime_error "Failed to instantiate Object <name>" when no copy
+    /// results (a destroyed source).
+    template <class T>
+        requires(std::is_base_of_v<engine::Component, T> || std::is_same_v<T, engine::SceneObject>)
+    static T* Instantiate(T& source, const std::function<void(T*)>& beforeAwake) {
+        engine::SceneObject& object = ObjectOf(source);
+        const bool wasActive = object.activeSelf();
+        object.SetActive(false);
+        T* copy = source.IsAlive() ? engine::Instantiate(source) : nullptr;
+        if (!copy) {
+            object.SetActive(wasActive);
+            throw std::runtime_error("Failed to instantiate Object " + object.name);
+        }
+        if (beforeAwake) beforeAwake(copy);
+        object.SetActive(wasActive);
+        ObjectOf(*copy).SetActive(wasActive);
+        return copy;
+    }
+
+private:
+    static engine::SceneObject& ObjectOf(engine::SceneObject& o) { return o; }
+    static engine::SceneObject& ObjectOf(engine::Component& c) { return c.gameObject(); }
+};
+
+}  // namespace Quorvel::Misc

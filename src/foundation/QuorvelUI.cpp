@@ -1,5 +1,7 @@
 #include "foundation/QuorvelUI.h"
 
+#include <cmath>
+
 #include "platform/ProcessState.h"
 #include "platform/Rendering.h"
 
@@ -62,4 +64,12 @@ void InteractivityBlocker::Hide() { gameObject().SetActive(false); }
 engine::SceneObject* StandaloneInputModuleV2::SceneObjectUnderPointer(int pointerId) const {
     engine::EventSystem* events = engine::EventSystem::current();
     return events ? events->LastPointerHit(pointerId) : nullptr;
+}
+
+void BendedText::ModifyMesh(std::vector<engine::Vector3>& vertices, float preferredWidth) const {
+    if (!(preferredWidth > 0)) return;
+    for (engine::Vector3& v : vertices) {
+        const float a = v.x / preferredWidth * 2 * engine::Mathf::PI;
+        v = {-std::cos(a) * diameter, v.y, std::sin(a) * diameter};
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Placing UI elements over points of the 3D world, and small UI components: the world-point
-// follower, the full-screen input blocker and the pointer query of the input module.
+// follower, the full-screen input blocker, the text bent around a cylinder and the pointer query
+// of the input module.
 //
 // Hook: UIFollowWorldPoint::SetCanvasLookup lets the UI root hand out its canvas rectangle.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -53,6 +55,17 @@ public:
     void Show(const std::string& text);
     /// Deactivates the blocker.
     void Hide();
+};
+
+/// A text that wraps its line once around a vertical cylinder of `diameter` (canvas units).
+class BendedText : public engine::Text {
+public:
+    float diameter = 50;
+
+    bool HasMeshModifier() const override { return true; }
+    /// Each vertex (x, y, z) goes to (-cos(a) × diameter, y, sin(a) × diameter) with
+    /// a = x / preferredWidth × 2π. A text without width is left flat.
+    void ModifyMesh(std::vector<engine::Vector3>& vertices, float preferredWidth) const override;
 };
 
 /// Answers which object the last pointer event hit.

@@ -34,6 +34,8 @@ public:
     // ---- behaviour ----
     /// Shows the chosen decoration of every kind present and hides the rest of their objects.
     void EnableRandomDecorations(const std::map<DecorType, std::string>& enabledDecors);
+    /// A copy of a live set points its kind roots into its own tree.
+    void OnCopied(const engine::ObjectCopies& copies) override;
 };
 
 /// The decoration set of a 3D glass; the catalogue's copy holds the decoration unlockables.
@@ -58,6 +60,8 @@ public:
     void SetGlassType(JuiceGlass::GlassType glassType, bool idle);
     /// The customer drinks.
     void Drink();
+    /// A copy of a live set also points its holder into its own tree.
+    void OnCopied(const engine::ObjectCopies& copies) override;
 };
 
 /// The decoration set of a 2D glass picture.

@@ -36,3 +36,14 @@ void Decorations3D::SetGlassType(JuiceGlass::GlassType glassType, bool idle) {
 void Decorations3D::Drink() {
     if (animator) animator->SetTrigger(DRINK);
 }
+
+void DecorationCollection::OnCopied(const engine::ObjectCopies& copies) {
+    strawsRoot = copies.Map(strawsRoot);
+    umbrellasRoot = copies.Map(umbrellasRoot);
+    slicesRoot = copies.Map(slicesRoot);
+}
+
+void Decorations3D::OnCopied(const engine::ObjectCopies& copies) {
+    DecorationCollection::OnCopied(copies);
+    decorHolder = copies.Map(decorHolder);
+}

@@ -55,6 +55,7 @@ public:
     static constexpr int FILL_SLOTS = 5;
 
     void Awake() override;
+    void OnCopied(const engine::ObjectCopies& copies) override;
     void SetDecorationActive(bool isActive, bool idle);
     /// One layer per colour, all open, for the given stage.
     void Setup(const std::vector<engine::Color>& liquidColors, std::shared_ptr<GameStage> glassStage);

@@ -46,6 +46,12 @@ void JuiceGlass::Awake() {
     if (liquidTopRenderer) liquidTopRenderer->gameObject().SetActive(false);
 }
 
+void JuiceGlass::OnCopied(const engine::ObjectCopies& copies) {
+    Skin::OnCopied(copies);
+    bottomPoint = copies.Map(bottomPoint);
+    topPoint = copies.Map(topPoint);
+}
+
 void JuiceGlass::SetDecorationActive(bool isActive, bool idle) {
     if (!decoration) return;
     decoration->gameObject().SetActive(isActive);

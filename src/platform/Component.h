@@ -17,6 +17,8 @@ class Transform;
 /// another object, and read null once it is gone.
 class Component : public Object {
 public:
+    /// A component not yet attached to an object (AddComponent attaches it).
+    Component() = default;
     ~Component() override;
 
     /// Called once, when the component first becomes part of an active object. During a scene
@@ -47,6 +49,12 @@ public:
     /// Lower runs earlier in Awake/OnEnable at scene start, Start, Update and LateUpdate; ties
     /// keep creation order.
     virtual int ExecutionOrder() const { return 0; }
+    /// Called on a copy of a live object (engine::Instantiate of a scene object) once every
+    /// component of the copied tree exists, before Awake: its handles (Ref) into the source tree
+    /// already lead to the copies; raw Transform pointers are mended here with copies.Map.
+    virtual void OnCopied(const ObjectCopies& copies) { (void)copies; }
+    /// True when the component can be copied with its object (its class is copyable).
+    bool copyable() const { return copier_ != nullptr; }
 
     /// The scene object this component is attached to.
     SceneObject& gameObject() const { return *owner_; }
@@ -79,10 +87,21 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+protected:
+    /// A copy of another component's fields for the engine's copies of live objects: enabled as
+    /// the source, not yet attached, awoken or started, hosting no sequences.
+    Component(const Component& other)
+        : Object(other),
+          enabled_(other.enabled_),
+          wantsUpdate_(other.wantsUpdate_),
+          wantsLateUpdate_(other.wantsLateUpdate_),
+          copier_(other.copier_) {}
+
 private:
     friend class SceneObject;
     friend class Engine;
     friend class Scheduler;
+    using Copier = Component* (*)(const Component& source);
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -94,6 +113,7 @@ private:
     bool inUpdates_ = false, inLateUpdates_ = false;  // listed for the Update / LateUpdate pass
     int order_ = 0;
     int routines_ = 0;           // sequences hosted here, so deactivation skips the scan when 0
+    Copier copier_ = nullptr;    // makes a copy of this component's class; null when not copyable
 };
 
 }  // namespace engine

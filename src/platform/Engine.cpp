@@ -484,4 +484,52 @@ void Engine::SwitchScene(const std::string& name) {
     EndDeferredAwake();
 }
 
+// ---------------------------------------------------------------- copies of live objects
+
+SceneObject* Engine::CopyObject(const SceneObject& source, Transform* parent, ObjectCopies& copies,
+                                std::vector<Component*>& made) {
+    SceneObject* copy = NewObject(parent ? source.name : source.name + "(Clone)", nullptr);
+    copy->SetActive(source.activeSelf_);
+    copy->layer = source.layer;
+    copy->tag = source.tag;
+    if (parent) copy->transform_.SetParent(parent, false);
+    copy->transform_.localPosition_ = source.transform_.localPosition_;
+    copy->transform_.localRotation_ = source.transform_.localRotation_;
+    copy->transform_.localScale_ = source.transform_.localScale_;
+    copies.Add(&source, copy);
+    for (const auto& component : source.components_) {
+        if (component->destroyed_) continue;
+        if (!component->copier_) {
+            Debug::LogError("A component of '" + source.name + "' cannot be copied; the copy goes without it");
+            continue;
+        }
+        Component* c = component->copier_(*component);
+        copies.Add(component.get(), c);
+        made.push_back(c);
+        copy->Attach(std::unique_ptr<Component>(c));
+    }
+    for (const Transform* child : source.transform_.children_) CopyObject(child->gameObject(), &copy->transform_, copies, made);
+    return copy;
+}
+
+Object* Engine::CopyLive(const Object& source, const std::function<void(SceneObject& root)>& place) {
+    const auto* sourceObject = dynamic_cast<const SceneObject*>(&source);
+    if (const auto* component = dynamic_cast<const Component*>(&source)) sourceObject = component->owner_;
+    if (!sourceObject || !source.IsAlive()) return nullptr;
+    BeginDeferredAwake();
+    ObjectCopies copies;
+    std::vector<Component*> made;
+    detail::HandleTracker tracker;
+    detail::HandleTracker* outer = detail::HandleTracker::active;
+    detail::HandleTracker::active = &tracker;
+    SceneObject* root = CopyObject(*sourceObject, nullptr, copies, made);
+    detail::HandleTracker::active = outer;
+    tracker.RemapAll(copies);
+    for (Component* c : made) Guarded([&] { c->OnCopied(copies); });
+    place(*root);
+    Object* result = copies.CopyOf(&source);
+    EndDeferredAwake();
+    return result;
+}
+
 }  // namespace engine

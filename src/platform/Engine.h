@@ -54,6 +54,11 @@ public:
     void OnComponentEnabledChanged(Component& c);
     void BeginDeferredAwake();
     void EndDeferredAwake();
+    /// Copies the live tree of `source` (a scene object, or a component's object): objects,
+    /// transforms and every component's fields, handles into the tree pointing at the copies;
+    /// `place` positions the copy's root before Awake/OnEnable run on it. Returns the copy of
+    /// `source` itself (engine::Instantiate is the public face).
+    Object* CopyLive(const Object& source, const std::function<void(SceneObject& root)>& place);
     void RootAdded(SceneObject* o, Scene* scene, int index = -1);
     void RootRemoved(SceneObject* o);
     std::vector<SceneObject*> AllRoots() const;
@@ -79,6 +84,8 @@ private:
     void AwakenComponent(Component& c);
     void CallDisable(Component& c);
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
+    SceneObject* CopyObject(const SceneObject& source, Transform* parent, ObjectCopies& copies,
+                            std::vector<Component*>& made);
     void FreeSubtrees(const std::vector<SceneObject*>& roots);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
     // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution

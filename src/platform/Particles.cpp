@@ -40,6 +40,19 @@ void ParticleSystem::Pause(bool withChildren) {
     });
 }
 
+void ParticleSystem::SetCollisionPlane(int index, Transform* plane) {
+    if (index < 0 || index >= MAX_COLLISION_PLANES) return;
+    const auto at = static_cast<std::size_t>(index);
+    if (collisionPlanes_.size() <= at) collisionPlanes_.resize(at + 1);
+    collisionPlanes_[at] = plane ? &plane->gameObject() : nullptr;
+}
+
+Transform* ParticleSystem::GetCollisionPlane(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= collisionPlanes_.size()) return nullptr;
+    SceneObject* object = collisionPlanes_[static_cast<std::size_t>(index)].Get();
+    return object ? &object->transform() : nullptr;
+}
+
 void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps.hasParticles_ = false;

@@ -1,8 +1,11 @@
 #pragma once
 // Particle effects as data: play state, timing and start colour of each system.
 
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Object.h"
 
 namespace engine {
 
@@ -61,6 +64,15 @@ public:
     /// Number of times Clear was called on this system (tests and effects read it).
     int clearCount() const { return clears_; }
 
+    /// Most collision planes a system takes.
+    static constexpr int MAX_COLLISION_PLANES = 6;
+    /// Sets the collision plane at `index` (0 to MAX_COLLISION_PLANES - 1; others are ignored):
+    /// the plane through `plane`'s position along its up axis, which the particles bounce off;
+    /// null clears it. Set by effects when they are placed.
+    void SetCollisionPlane(int index, Transform* plane);
+    /// The collision plane at `index`; null when unset, out of range or destroyed.
+    Transform* GetCollisionPlane(int index) const;
+
     /// Advances the system's clock (engine callback).
     void Update() override;
     /// Plays when playOnAwake is set (engine callback).
@@ -74,6 +86,7 @@ private:
     float sinceStop_ = 0;
     bool hasParticles_ = false;
     int clears_ = 0;
+    std::vector<Ref<SceneObject>> collisionPlanes_;  // the objects whose transforms are the planes
 };
 
 }  // namespace engine

@@ -163,6 +163,13 @@ struct Bounds {
 /// Drawn only while the component is enabled and its object active.
 class Renderer : public Component {
 public:
+    /// A renderer without materials.
+    Renderer() = default;
+    /// A copy for the engine's copies of live objects: the same materials in its slots, none of
+    /// them its own yet (material() makes its own copy on first access, as for any renderer).
+    Renderer(const Renderer& other)
+        : Component(other), sharedMaterials(other.sharedMaterials), sortingOrder(other.sortingOrder), bounds(other.bounds) {}
+
     /// The material slots (shared assets, or this renderer's own copies once made).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     /// Draw order among renderers of the same queue (higher draws later).

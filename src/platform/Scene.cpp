@@ -118,4 +118,38 @@ SceneObject* Templates::Instantiate(const std::string& name, Transform* parent) 
     });
 }
 
+namespace {
+// The copy's root starts with the source's local pose; without a parent, or when the world pose
+// stays, it is put where the source is in the world.
+Object* CopyUnder(const Object& source, const Transform& from, Transform* parent, bool worldPositionStays) {
+    return Engine::Current().CopyLive(source, [&](SceneObject& root) {
+        Transform& t = root.transform();
+        if (parent) t.SetParent(parent, false);
+        if (!parent || worldPositionStays) {
+            t.SetPositionAndRotation(from.position(), from.rotation());
+            const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
+            const Vector3 world = from.lossyScale();
+            auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+            t.SetLocalScale({divide(world.x, parentScale.x), divide(world.y, parentScale.y), divide(world.z, parentScale.z)});
+        }
+    });
+}
+}  // namespace
+
+SceneObject* Instantiate(const SceneObject& source, Transform* parent, bool worldPositionStays) {
+    return static_cast<SceneObject*>(CopyUnder(source, source.transform(), parent, worldPositionStays));
+}
+
+SceneObject* Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation, Transform* parent) {
+    return static_cast<SceneObject*>(Engine::Current().CopyLive(source, [&](SceneObject& root) {
+        if (parent) root.transform().SetParent(parent, false);
+        root.transform().SetPosition(position);
+        root.transform().SetRotation(rotation);
+    }));
+}
+
+Object* detail::InstantiateCopy(const Component& source, Transform* parent, bool worldPositionStays) {
+    return CopyUnder(source, source.transform(), parent, worldPositionStays);
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -100,5 +101,28 @@ public:
     /// Like Instantiate, under a parent, keeping the template's local pose.
     static SceneObject* Instantiate(const std::string& name, Transform* parent);
 };
+
+/// Copies a live scene object, as instantiating a template does but from an object in the scene:
+/// the whole tree (names, active flags, layers, tags, local poses) and every component with its
+/// fields as they are now; handles (Ref) inside the tree lead to the copies, handles outside it
+/// stay; event listeners are copied as they are. The root is named "<name>(Clone)". Awake and
+/// OnEnable then run on the copy as for a template (later, on activation, for what is inactive);
+/// sequences are not copied. Null for a destroyed source. A component whose class cannot be
+/// copied is left out with an error log. Under a parent the copy keeps the source's local pose,
+/// or its world pose with worldPositionStays; without a parent it is where the source is.
+SceneObject* Instantiate(const SceneObject& source, Transform* parent = nullptr, bool worldPositionStays = false);
+/// Like Instantiate(source, parent), placed at a world position and rotation.
+SceneObject* Instantiate(const SceneObject& source, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+
+namespace detail {
+Object* InstantiateCopy(const Component& source, Transform* parent, bool worldPositionStays);
+}
+/// Copies the live object of `component` (see Instantiate of a scene object) and returns the
+/// copy's component that corresponds to it.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T& component, Transform* parent = nullptr, bool worldPositionStays = false) {
+    return dynamic_cast<T*>(detail::InstantiateCopy(component, parent, worldPositionStays));
+}
 
 }  // namespace engine

@@ -101,6 +101,12 @@ void DestroyChildren(Transform& parent) {
 
 std::vector<SceneObject*> AllRootObjects() { return Engine::Current().AllRoots(); }
 
+Transform* ObjectCopies::Map(Transform* transform) const {
+    if (!transform) return nullptr;
+    auto* copy = dynamic_cast<SceneObject*>(CopyOf(&transform->gameObject()));
+    return copy ? &copy->transform() : transform;
+}
+
 // ---------------------------------------------------------------- Transform
 
 const std::string& Transform::name() const { return owner_->name; }

@@ -193,6 +193,8 @@ public:
         T* raw = c.get();
         raw->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         raw->wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        if constexpr (std::is_copy_constructible_v<T>)
+            raw->copier_ = [](const Component& source) -> Component* { return new T(static_cast<const T&>(source)); };
         Attach(std::move(c));
         return raw;
     }

@@ -919,6 +919,41 @@ struct SceneRenderer::Impl {
         const int column = static_cast<int>(label.alignment) % 3, row = static_cast<int>(label.alignment) / 3;
         const float top = row == 0 ? 0 : row == 1 ? (height - total) / 2 : height - total;
 
+        // A text that moves its mesh is drawn in narrow strips, each corner moved through it.
+        const bool bends = label.HasMeshModifier() && local.width > 0;
+        const float unitsX = bends ? width / local.width : 1;  // pixels per unit across the rectangle
+        float preferred = 0;
+        for (const Line& l : lines) preferred = std::max(preferred, l.width / unitsX);
+        auto drawBent = [&](TextTexture& t, float x0, float y0, const Color& c, float alpha) {
+            constexpr int STRIP_PIXELS = 6;
+            const int strips = std::max(1, t.width / STRIP_PIXELS);
+            std::vector<Vector3> corners;
+            for (int s = 0; s <= strips; ++s) {
+                const float px = x0 + static_cast<float>(t.width) * static_cast<float>(s) / static_cast<float>(strips);
+                for (float py : {y0, y0 + static_cast<float>(t.height)})
+                    corners.push_back({local.x + px / unitsX, local.yMax() - py / pixelsPerUnit, 0});
+            }
+            label.ModifyMesh(corners, preferred);
+            std::vector<SDL_Vertex> vertices;
+            const SDL_Color tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const float px = (corners[i].x - local.x) * unitsX, py = (local.yMax() - corners[i].y) * pixelsPerUnit;
+                const float u = static_cast<float>(i / 2) / static_cast<float>(strips);
+                vertices.push_back({{q.upperLeft.x + ux.x * px + uy.x * py, q.upperLeft.y + ux.y * px + uy.y * py},
+                                    tint,
+                                    {u, i % 2 == 0 ? 0.0f : 1.0f}});
+            }
+            std::vector<int> indices;
+            for (int s = 0; s < strips; ++s) {
+                const int a = s * 2;
+                for (int i : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) indices.push_back(i);
+            }
+            SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t.texture, 255);
+            SDL_RenderGeometry(target, t.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        };
+
         auto drawAll = [&](float dx, float dy, const Color* only) {
             float y = top;
             for (const Line& line : lines) {
@@ -929,6 +964,10 @@ struct SceneRenderer::Impl {
                     const Color c = only ? *only : p.color;
                     const float alpha = c.a * groupAlpha;
                     if (alpha <= 0) continue;
+                    if (bends) {
+                        drawBent(*t, left + p.x + dx, y + (line.height - static_cast<float>(t->height)) / 2 + dy, c, alpha);
+                        continue;
+                    }
                     SDL_SetTextureColorMod(t->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
                     SDL_SetTextureAlphaMod(t->texture, ToByte(alpha));
                     // Centre of the piece in rectangle pixels, then placed along the rectangle's axes.
@@ -1009,7 +1048,7 @@ struct SceneRenderer::Impl {
         for (const Transform* child : object.transform().children()) DrawTree(child->gameObject(), entry, alpha, camera, viewport);
     }
 
-    void DrawUI(const Camera* camera, PixelRect viewport) {
+    void DrawUI(const Camera* camera, PixelRect viewport, bool screenUI) {
         ++frame;
         SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
         SDL_RenderSetViewport(target, &rect);
@@ -1022,6 +1061,7 @@ struct SceneRenderer::Impl {
             return std::tie(a.rank, a.order) < std::tie(b.rank, b.order);
         });
         for (const CanvasEntry& e : entries) {
+            if (!screenUI && e.root->renderMode != RenderMode::WorldSpace) continue;
             // Groups above the canvas; DrawTree applies the canvas's own and those below.
             const Transform* parent = e.canvas->transform().parent();
             const float alpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
@@ -1071,9 +1111,11 @@ void SceneRenderer::DrawScene(const Camera& camera, PixelRect viewport, bool cle
     lastTriangles_ = impl_->DrawScene(camera, viewport, clear);
 }
 
-void SceneRenderer::DrawUI(const Camera* camera, PixelRect viewport) { impl_->DrawUI(camera, viewport); }
+void SceneRenderer::DrawUI(const Camera* camera, PixelRect viewport, bool screenUI) {
+    impl_->DrawUI(camera, viewport, screenUI);
+}
 
-void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport) {
+void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport, bool screenUI) {
     if (camera) {
         DrawScene(*camera, viewport, true);
     } else {
@@ -1089,7 +1131,7 @@ void SceneRenderer::DrawFrame(const Camera* camera, const Camera* overlayCamera,
         DrawScene(*overlayCamera, viewport, false);
         lastTriangles_ += first;
     }
-    DrawUI(camera, viewport);
+    DrawUI(camera, viewport, screenUI);
 }
 
 }  // namespace engine

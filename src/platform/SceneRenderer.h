@@ -66,13 +66,15 @@ public:
     static void SetBackgroundAware(const std::string& shader, bool aware = true);
 
     /// Clears the viewport with `camera`'s background colour (black without a camera), draws the
-    /// scene through `camera`, then through `overlayCamera` without clearing, then the UI.
-    void DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport);
+    /// scene through `camera`, then through `overlayCamera` without clearing, then the UI; without
+    /// `screenUI` only the world-space canvases (what the cameras see), none laid over the screen.
+    void DrawFrame(const Camera* camera, const Camera* overlayCamera, PixelRect viewport, bool screenUI = true);
     /// Draws the scene through one camera into the viewport; `clear` fills it with the camera's
     /// background colour first. A camera with no usable projection draws nothing.
     void DrawScene(const Camera& camera, PixelRect viewport, bool clear);
     /// Draws every active canvas on top of what is there; world-space canvases through `camera`.
-    void DrawUI(const Camera* camera, PixelRect viewport);
+    /// Without `screenUI` only the world-space ones.
+    void DrawUI(const Camera* camera, PixelRect viewport, bool screenUI = true);
 
     /// Triangles drawn by the last DrawScene (tests and benchmarks).
     std::size_t lastTriangleCount() const { return lastTriangles_; }

@@ -102,7 +102,7 @@ const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* ca
         target_ = std::move(t);
     }
     Target& t = *target_;
-    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width, height});
+    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width, height}, screenUI);
     SDL_RenderFlush(t.renderer);
 
     CapturedImage& image = t.image;

@@ -37,8 +37,12 @@ public:
     ScreenCapture(const ScreenCapture&) = delete;
     ScreenCapture& operator=(const ScreenCapture&) = delete;
 
+    /// Whether pictures show the canvases laid over the screen (default); without, only what the
+    /// cameras see (the scene and the world-space canvases). Set once by the owner.
+    bool screenUI = true;
+
     /// The scene through `camera`, then through `additionalCamera` (may be null) over it, then the
-    /// UI, as a width × height picture; nullopt (with the reason in `error`) when the size is out
+    /// UI (see screenUI), as a width × height picture; nullopt (with the reason in `error`) when the size is out
     /// of 1..MAX_SIZE or SDL fails. Without a camera the picture is black with the UI on top.
     std::optional<CapturedImage> Render(int width, int height, const Camera* camera, const Camera* additionalCamera,
                                         std::string* error = nullptr);

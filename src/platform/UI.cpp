@@ -39,6 +39,16 @@ LayoutVector2& LayoutVector2::operator=(Vector2 value) {
     return *this;
 }
 
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      anchorMin{*this, other.anchorMin.value()},
+      anchorMax{*this, other.anchorMax.value()},
+      pivot{*this, other.pivot.value()},
+      sizeDelta{*this, other.sizeDelta.value()},
+      anchored_(other.anchored_),
+      lastLocal_(other.lastLocal_),
+      initialised_(other.initialised_) {}
+
 RectTransform::~RectTransform() {
     if (transform().layout_ == this) transform().layout_ = nullptr;
 }

@@ -81,6 +81,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
+    /// A copy of another rectangle's settings and placement (the engine's copies of live objects).
+    RectTransform(const RectTransform& other);
     ~RectTransform() override;
 
     LayoutVector2 anchorMin{*this, {0.5f, 0.5f}};  ///< Lower-left anchor as a fraction of the parent rectangle.
@@ -277,6 +279,16 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;   ///< Placement in the rectangle.
     bool supportRichText = true;                    ///< Tags such as <size=..> are markup.
     float lineSpacing = 1;                          ///< Line height factor.
+
+    /// True when the text moves the vertices of its mesh (ModifyMesh); asked when it is drawn.
+    virtual bool HasMeshModifier() const { return false; }
+    /// Moves the vertices of the text's mesh each time it is rebuilt for drawing, after the plain
+    /// mesh is made: points in the rectangle's local units (relative to the pivot, y up), with the
+    /// text's preferred width (its widest line) in the same units. The plain text leaves them.
+    virtual void ModifyMesh(std::vector<Vector3>& vertices, float preferredWidth) const {
+        (void)vertices;
+        (void)preferredWidth;
+    }
 };
 
 /// A drop shadow behind the graphic on the same object.

@@ -695,7 +695,11 @@ bool Console::TakeScreenShot(const std::string& fileName, int width, int height,
         engine::Debug::LogError("Screenshot not taken: cannot create " + folder);
         return false;
     }
-    if (!Capture()) Capture() = std::make_unique<engine::ScreenCapture>();
+    if (!Capture()) {
+        // A shot is what the cameras see: neither the console nor the game's screen UI over it.
+        Capture() = std::make_unique<engine::ScreenCapture>();
+        Capture()->screenUI = false;
+    }
     const engine::FileResult written = Capture()->WritePng(folder + safeName, width, height, camera, additionalcamera);
     if (!written) {
         engine::Debug::LogError("Screenshot not taken: " + written.error);

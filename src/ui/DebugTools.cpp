@@ -76,11 +76,6 @@ void LevelScreenShots::TakeScreenShot() {
         }
     }
 
-    // The series counts a picture only when it stopped at nothing: a count of 0 takes none.
-    if (screenShotCount <= 0) {
-        takingScreenShots = false;
-        return;
-    }
     Quorvel::Console::TakeScreenShot(levelName + ".png", Quorvel::Console::GetScreenShotWidth(screenShotResolution),
                                      Quorvel::Console::GetScreenShotHeight(screenShotResolution), camera, nullptr);
     ++taken;

@@ -85,25 +85,22 @@ void LevelCompleteScreen::Open(bool useAnimation, bool setPreviousMenu) {
     Show(levelUnlockProgression, false);
     Show(phraseAnimator, false);
 
-    // The customer holds its own copy of the served glass.
+    // The customer holds its own copy of the served glass as it was served: its juice, its
+    // effect and the decoration as the timing bar turned it.
     Customer* customer = ServedCustomer();
     JuiceGlass* served = GameLogic::completedGlasses.empty() ? nullptr : GameLogic::completedGlasses.front().Get();
     if (customer && customer->glassPoint && served) {
-        JuiceGlass* source = served->selfTemplate ? served->selfTemplate.Get() : served;
-        JuiceGlass* copy = InstantiateTemplate(source, customer->glassPoint->position(), customer->glassPoint->rotation(),
-                                               customer->glassPoint);
+        JuiceGlass* copy = engine::Instantiate(*served, customer->glassPoint);
         if (copy) {
             copy->transform().SetLocalScale(Vector3::one());
             copy->transform().SetLocalPosition(Vector3::zero());
             copy->transform().SetLocalRotation(engine::Quaternion::identity());
-            copy->selfTemplate = served->selfTemplate;
-            copy->CopyFrom(*served);
-            if (copy->decoration)
-                if (GameLogic* logic = The::gameLogic.Get()) copy->decoration->EnableRandomDecorations(logic->selectedDecorations);
             Show(copy->shadow, false);
             copy->gameObject().SetActive(true);
             copy->SetDecorationActive(true, true);
             Show(copy->drinkingStraw, true);
+            // The copy's creation step hides the juice surface that the served glass showed.
+            if (served->liquidTopRenderer && served->liquidTopRenderer->gameObject().activeSelf()) copy->SetupTopRenderer();
             createdGlass = copy;
         }
     }

@@ -18,11 +18,14 @@
 #include "app/Runner.h"
 #include "app/WindowFrontEnd.h"
 #include "app/WindowInput.h"
+#include "content/layout/DebugLayout.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 #include "support/EngineFixture.h"
+#include "ui/Console.h"
 #include "platform/TempFolder.h"
 
 using engine::KeyCode;
@@ -64,12 +67,55 @@ TEST_F(WindowInputTest, KeysAndTypedTextReachTheEngine) {
     input->Type("a\b");
     Tick();
     EXPECT_TRUE(engine::Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_TRUE(engine::Input::GetKeyDown(KeyCode::A));
-    EXPECT_EQ(engine::Input::inputString(), "a\b");
+    EXPECT_EQ(engine::Input::inputString(), "");
     Tick();
     EXPECT_TRUE(engine::Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(engine::Input::GetKeyDown(KeyCode::A));
+    EXPECT_EQ(engine::Input::inputString(), "") << "text behind a key change of this frame waits";
+    Tick();
     EXPECT_TRUE(engine::Input::GetKey(KeyCode::A));
+    EXPECT_EQ(engine::Input::inputString(), "a\b");
+    Tick();
     EXPECT_EQ(engine::Input::inputString(), "");
+}
+
+// Editing in the developer console with keys and text as the window sends them: each key press
+// is a key down, its characters (editing keys send theirs too) and a key up.
+TEST_F(WindowInputTest, TypedTextAndKeysReachTheConsoleInTheOrderTheyCame) {
+    struct Press {
+        KeyCode key;
+        const char* text;
+    };
+    const std::vector<Press> presses = {
+        {KeyCode::A, "a"}, {KeyCode::B, "b"}, {KeyCode::C, "c"}, {KeyCode::D, "d"}, {KeyCode::E, "e"},
+        {KeyCode::LeftArrow, ""}, {KeyCode::LeftArrow, ""}, {KeyCode::Backspace, "\b"},
+    };
+    // Presses 12 ms apart, and all of them between two frames.
+    for (const float apart : {0.012f, 0.0f}) {
+        SCOPED_TRACE(apart);
+        TearDown();
+        SetUp();
+        engine::SceneManager::RegisterScene("ConsoleOnly", [] { content::BuildConsole(); });
+        engine::SceneManager::LoadScene("ConsoleOnly");
+        Tick();
+        ASSERT_TRUE(Quorvel::Console::instance);
+        input->KeyDown(KeyCode::BackQuote);
+        input->KeyUp(KeyCode::BackQuote);
+        Tick(2);
+        ASSERT_TRUE(Quorvel::Console::isEnabled);
+
+        const float frame = 1.0f / 120;
+        float now = 0;
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            for (; now + frame <= apart * static_cast<float>(i); now += frame) Tick(1, frame);
+            input->KeyDown(presses[i].key);
+            input->Type(presses[i].text);
+            input->KeyUp(presses[i].key);
+        }
+        Tick(40, frame);
+        EXPECT_EQ(Quorvel::Console::instance->inputText, "abde");
+        EXPECT_EQ(Quorvel::Console::instance->inputOffset, -2);
+    }
 }
 
 TEST(FrameCaptureTest, PicturesAreNamedByFrameAndAnUnwritableFolderGivesOneErrorLine) {

@@ -217,4 +217,16 @@ TEST_F(Effects, ParticleSystemControls) {
     effect->SetParticleColor(7, engine::Color::green());
     EXPECT_EQ(a->startColor.color(), engine::Color::red());
     EXPECT_EQ(b->startColor.color(), engine::Color::blue());
+
+    engine::SceneObject* floor = engine::SceneObject::Create("Floor");
+    effect->SetParticleCollisionPlane(1, &floor->transform());
+    effect->SetParticleCollisionPlane(engine::ParticleSystem::MAX_COLLISION_PLANES, &floor->transform());
+    for (engine::ParticleSystem* system : {a, b}) {
+        EXPECT_EQ(system->GetCollisionPlane(1), &floor->transform());
+        EXPECT_EQ(system->GetCollisionPlane(0), nullptr);
+        EXPECT_EQ(system->GetCollisionPlane(engine::ParticleSystem::MAX_COLLISION_PLANES), nullptr);
+    }
+    engine::Destroy(floor);
+    Tick();
+    EXPECT_EQ(a->GetCollisionPlane(1), nullptr) << "a destroyed plane reads as none";
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "UiFixture.h"
 #include "platform/AndroidDevice.h"
 #include "platform/Input.h"
@@ -276,6 +279,30 @@ TEST_F(ConsoleTest, F8WritesOneShotPerSizeNumberedThroughThePreferences) {
         }
         EXPECT_EQ(engine::PlayerPrefs::GetInt(Console::SHOTS_TAKEN_KEY), n);
     }
+}
+
+// A shot shows what the camera sees: the open console and the game's pages are not in it.
+TEST_F(ConsoleTest, F8ShotsShowTheCameraWithoutTheConsoleOrTheScreenUi) {
+    engine::Camera::main()->backgroundColor = engine::Color{0, 1, 0, 1};
+    ASSERT_TRUE(ui->mainMenu);
+    ui->mainMenu->Open(false, false);
+    Open();
+    console->screenShotResolution = Quorvel::ScreenShotResolution::IPhone6Small;
+    input->Key(KeyCode::F8);
+    Tick(2);
+    SDL_Surface* loaded = IMG_Load((ShotFolder() + "Shot_1.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    int other = 0;
+    for (int y = 0; y < shot->h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(shot->pixels) + y * shot->pitch;
+        for (int x = 0; x < shot->w; ++x)
+            if (row[x * 3] != 0 || row[x * 3 + 1] != 255 || row[x * 3 + 2] != 0) ++other;
+    }
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(other, 0) << "pixels other than the camera's background";
 }
 
 TEST_F(ConsoleTest, AShotThatCannotBeWrittenIsAnErrorAndKeepsItsNumber) {

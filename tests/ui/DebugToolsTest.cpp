@@ -3,13 +3,25 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "content/GameUiLayout.h"
 #include "gameplay/GameSceneFixture.h"
+#include "gameplay/TableSkin.h"
+#include "gameplay/World.h"
+#include "foundation/ObjectRandomizer.h"
+#include "platform/Input.h"
 #include "platform/Json.h"
+#include "platform/Rendering.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Log.h"
 #include "platform/PelmoraSdk.h"
 #include "ui/Console.h"
 #include "ui/DebugMenu.h"
 #include "ui/DebugTools.h"
+#include "ui/GameUI.h"
+#include "ui/MainMenu.h"
 
 namespace {
 
@@ -106,16 +118,87 @@ TEST_F(DebugToolsTest, ASeriesOfThreeTakesThreePicturesOverThreeReloads) {
     EXPECT_EQ(ShotFiles(), 3);
     EXPECT_EQ(LevelScreenShots::taken, 3);
     EXPECT_FALSE(LevelScreenShots::takingScreenShots);
-    for (int level : {1, 2, 3}) EXPECT_TRUE(std::filesystem::exists(ShotFolder() / ("Level " + std::to_string(level) + ".png")));
+    for (int level : {1, 2, 3}) {
+        const std::filesystem::path file = ShotFolder() / ("Level " + std::to_string(level) + ".png");
+        ASSERT_TRUE(std::filesystem::exists(file));
+        // A reloaded scene opens behind its fade; the picture shows the level, not the fade.
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+        const auto* centre = static_cast<const unsigned char*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 3;
+        const engine::Color clear = engine::Camera::main()->backgroundColor;
+        EXPECT_NEAR(centre[0], clear.r * 255, 2) << file;
+        EXPECT_NEAR(centre[2], clear.b * 255, 2) << file;
+        SDL_FreeSurface(shot);
+    }
 }
 
-TEST_F(DebugToolsTest, ASeriesOfNoneTakesNoPicture) {
+TEST_F(DebugToolsTest, ASeriesOfNoneTakesItsFirstPictureAndStops) {
     LevelScreenShots* shots = Find<LevelScreenShots>();
     shots->screenShotCount = 0;
+    shots->screenShotResolution = Quorvel::ScreenShotResolution::IPhone6Small;
     shots->StartMakingScreenShots();
     Tick(3);
-    EXPECT_EQ(ShotFiles(), 0);
+    EXPECT_EQ(ShotFiles(), 1);
     EXPECT_FALSE(LevelScreenShots::takingScreenShots);
+}
+
+// Each background variation is a prop of its own behind the table; switching shows another one.
+TEST_F(DebugToolsTest, SwitchBackgroundShowsAnotherVisibleVariation) {
+    UseShippedContent();
+    content::RegisterGameUiTemplates();
+    LoadShippedAtLevel(4, 2);
+    The::gameLogic->SetGameState(GameLogic::GameState::MainMenu, false);
+    TickUntil([] { return The::gameUI->mainMenu->open; }, 600);
+    Tick(240);
+    TableSkin* table = The::world->table.Get();
+    ASSERT_TRUE(table && table->backgroundVariations);
+    const auto& variations = table->backgroundVariations->objects;
+    ASSERT_EQ(variations.size(), 3u);
+    auto shown = [&] {
+        std::vector<int> active;
+        for (std::size_t i = 0; i < variations.size(); ++i)
+            if (variations[i]->activeSelf()) active.push_back(static_cast<int>(i));
+        return active;
+    };
+    std::vector<engine::Color> looks;
+    for (const auto& variation : variations) {
+        const auto renderers = variation->GetComponentsInChildren<engine::MeshRenderer>(true);
+        ASSERT_FALSE(renderers.empty()) << variation->name;
+        looks.push_back(renderers.front()->sharedMaterial()->GetColor("_Color"));
+    }
+    EXPECT_FALSE(looks[0] == looks[1] || looks[1] == looks[2] || looks[0] == looks[2]);
+    ASSERT_EQ(shown().size(), 1u);
+
+    engine::ScreenCapture capture;
+    const auto before = capture.Render(90, 160, engine::Camera::main(), nullptr);
+    const int was = shown().front();
+    Menu().SwitchMenuBackground();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown().front(), was);
+    const auto after = capture.Render(90, 160, engine::Camera::main(), nullptr);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before->rgb, after->rgb) << "the switch shows on screen";
+}
+
+// The hidden button is reachable over the main menu, whose start area covers the screen.
+TEST_F(DebugToolsTest, TapsOnTheHiddenButtonOverTheMainMenuOpenTheVersionPanel) {
+    auto input = std::make_shared<engine::ScriptedInput>();
+    engine::Input::SetDriver(input);
+    The::gameLogic->SetGameState(GameLogic::GameState::MainMenu, false);
+    TickUntil([] { return The::gameUI->mainMenu->open; }, 600);
+    Tick(120);
+    SecretMenu* menu = SecretMenu::instance.Get();
+    ASSERT_NE(menu, nullptr);
+    const engine::Vector2 corner = menu->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    for (int click = 0; click < 12; ++click) {
+        input->Tap(corner);
+        Tick(2);
+    }
+    EXPECT_TRUE(menu->secretMenu->activeSelf());
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu) << "the taps did not start the level";
 }
 
 TEST_F(DebugToolsTest, TheVersionPanelOpensOnTheTwelfthClick) {

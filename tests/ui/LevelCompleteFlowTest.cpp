@@ -240,6 +240,40 @@ TEST_F(LevelCompleteFlowTest, ASpoiledDrinkIsYuckAndStillPaysTheMatchedExtras) {
     EXPECT_NE(std::find(yuck.begin(), yuck.end(), Screen().clientPhraseText->text), yuck.end());
 }
 
+// The glass in the customer's hand is the served glass as it left the player: the decoration as
+// the timing bar turned it, the juice surface and the effect on it.
+TEST_F(LevelCompleteFlowTest, TheCustomerHoldsTheServedGlassAsItWasServed) {
+    LoadAtLevel(4);
+    ServePerfectDrink();
+    JuiceGlass& served = Glass();
+    ASSERT_TRUE(served.decoration && served.decoration->decorHolder && served.liquidTopRenderer);
+    served.SetDecorationActive(true, true);
+    served.decoration->decorHolder->SetLocalEulerAngles({0, 120, 0});
+    served.SetupTopRenderer();
+    served.EnableGlassEffect();
+    ASSERT_TRUE(served.glassEffectInstance);
+    served.gameObject().SetActive(false);  // the glass flew off before the page opens
+
+    Logic().SetGameState(State::LevelComplete, false);
+    ASSERT_TRUE(Screen().createdGlass);
+    JuiceGlass& copy = *Screen().createdGlass.Get();
+    EXPECT_NE(&copy, &served);
+    EXPECT_TRUE(copy.gameObject().activeInHierarchy());
+    EXPECT_EQ(copy.transform().parent(), Served().glassPoint);
+    EXPECT_FLOAT_EQ(copy.fillAmount, 1.0f);
+    ASSERT_TRUE(copy.decoration);
+    EXPECT_NE(copy.decoration.Get(), served.decoration.Get());
+    EXPECT_TRUE(copy.decoration->transform().IsChildOf(copy.transform()));
+    EXPECT_NEAR(copy.decoration->decorHolder->localEulerAngles().y, 120.0f, 1e-3f);
+    ASSERT_TRUE(copy.liquidTopRenderer);
+    EXPECT_TRUE(copy.liquidTopRenderer->transform().IsChildOf(copy.transform()));
+    EXPECT_TRUE(copy.liquidTopRenderer->gameObject().activeInHierarchy()) << "the juice surface shows";
+    ASSERT_TRUE(copy.glassEffectInstance);
+    EXPECT_TRUE(copy.glassEffectInstance->transform().IsChildOf(copy.transform()));
+    EXPECT_EQ(copy.glassEffectTemplate.Get(), served.glassEffectTemplate.Get());
+    EXPECT_EQ(copy.selfTemplate.Get(), served.selfTemplate.Get());
+}
+
 TEST_F(LevelCompleteFlowTest, TheCustomerDrinksItsCopyAlongTheSmoothCurve) {
     LoadAtLevel(4);
     ServePerfectDrink();

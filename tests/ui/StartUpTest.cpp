@@ -11,12 +11,14 @@
 #include "data/Var.h"
 #include "gameplay/GameLogic.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/PelmoraSdk.h"
 #include "platform/Scene.h"
 #include "platform/TempFolder.h"
 #include "support/EngineFixture.h"
 #include "UiFixture.h"
+#include "ui/Console.h"
 #include "ui/GameUI.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -98,6 +100,33 @@ TEST_F(StartUpTest, AfterAReloadTheMainMenuOpensWithoutAStalePreviousPage) {
     EXPECT_FALSE(The::gameUI->mainMenu->previousMenu);
     EXPECT_EQ(MenuScreen::currentMenu.Get(), The::gameUI->mainMenu.Get());
     EXPECT_TRUE(log->Texts(engine::LogLevel::Error).empty());
+}
+
+// The developer console can load the loading scene again; the game must come back whole, served
+// by the catalogue that start-up filled.
+TEST_F(StartUpTest, LoadingTheLoadingSceneFromTheConsoleLeavesAWorkingGame) {
+    StartUpIntoTheMainMenu();
+    const engine::Ref<ResourceManager> catalogue = The::resources;
+    ASSERT_TRUE(catalogue);
+    auto input = std::make_shared<engine::ScriptedInput>();
+    engine::Input::SetDriver(input);
+    input->Key(engine::KeyCode::BackQuote);
+    Tick(2);
+    ASSERT_TRUE(Quorvel::Console::isEnabled);
+    input->Type("map loading\n");
+    Tick(2);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name, "Loading");
+    input->Key(engine::KeyCode::BackQuote);
+    TickUntil([] {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        GameUI* ui = The::gameUI.Get();
+        return scene && scene->name == "Game" && ui && ui->mainMenu && ui->mainMenu->open;
+    }, 3000);
+    EXPECT_EQ(The::resources.Get(), catalogue.Get()) << "the catalogue of start-up serves on";
+    ASSERT_TRUE(The::resources);
+    EXPECT_FALSE(The::resources->levels.empty());
+    EXPECT_EQ(The::gameLogic->currentGameState, GameLogic::GameState::MainMenu);
+    EXPECT_EQ(engine::FindObjectsOfType<ResourceManager>(true).size(), 1u);
 }
 
 // Prepared saves, no input: what the first page of the visit is and what the save then says.

@@ -204,15 +204,17 @@ VibrationTest* AddVibrationPanel(engine::Transform* parent) {
 }
 
 SecretMenu* AddSecretMenu(engine::Transform* parent) {
-    // The hidden button: an invisible square in the top right corner.
-    engine::RectTransform* hidden = ui::MakeRect("SecretButton", parent, {1, 1}, {1, 1}, {140, 140});
-    hidden->pivot = {1, 1};
+    // The hidden button: an invisible square in the top left corner, where no page has a control.
+    // It lies just above the main menu, whose start area covers the screen, and below the other
+    // pages, the curtain and the blocker, which keep their taps.
+    engine::RectTransform* hidden = ui::MakeRect("SecretButton", parent, {0, 1}, {0, 1}, {140, 140});
+    hidden->pivot = {0, 1};
     engine::Image* hit = ui::AddImage(*hidden, "", Color{0, 0, 0, 0});
     auto* button = hidden->gameObject().AddComponent<engine::Button>();
     button->targetGraphic = hit;
     button->onClick.AddListener([] { SecretMenu::Click(); });
-    // Below every page, so that the pages' own controls in that corner keep their taps.
-    hidden->gameObject().transform().SetAsFirstSibling();
+    if (const engine::Transform* mainMenu = parent->Find("MainMenu"))
+        hidden->gameObject().transform().SetSiblingIndex(mainMenu->GetSiblingIndex() + 1);
 
     engine::RectTransform* fps = ui::MakeRect("SecretFps", parent, {1, 1}, {1, 1}, {200, 60});
     fps->pivot = {1, 1};

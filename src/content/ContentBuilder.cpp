@@ -216,6 +216,8 @@ private:
             variation->SetActive(i == 0);  // one shows until the debug menu switches it
             randomizer->objects.emplace_back(variation);
         }
+        // The first is what shows, so a switch never picks it again straight away.
+        if (def.backgroundVariations > 0) randomizer->lastRandIndexes = std::vector<int>{0};
         skin->backgroundVariations = randomizer;
         skin->activeObjectCount = def.activeObjectCount;
     }

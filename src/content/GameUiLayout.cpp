@@ -49,6 +49,7 @@ using engine::Vector2;
 
 const Color TRANSITION_COLOR{0.98f, 0.55f, 0.36f, 1.0f};
 const Color PAGE_COLOR{0.0f, 0.0f, 0.0f, 0.0f};
+const Color COUNTER_BACK_COLOR{0.1f, 0.08f, 0.2f, 0.8f};
 const Color CURTAIN_COLOR{0.55f, 0.1f, 0.12f, 1.0f};
 const Color DOLLAR_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 const Color RED_POP_COLOR{0.93f, 0.16f, 0.16f, 1.0f};
@@ -76,6 +77,8 @@ Page* AddPage(const std::string& name, engine::Transform* parent) {
 CurrencyUI* AddCurrency(engine::Transform* canvas) {
     engine::RectTransform* rect = ui::MakeRect("Currency", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {360, 100});
     rect->SetAnchoredPosition({0, -90});
+    // A dark pill under the coin and the sum: the scene behind the counter changes colour.
+    ui::AddImage(*rect, "ui_panel", COUNTER_BACK_COLOR)->raycastTarget = false;
     engine::RectTransform* coin = ui::MakeRect("CoinIcon", &rect->gameObject().transform(), {0, 0.5f}, {0, 0.5f},
                                                {90, 90});
     coin->SetAnchoredPosition({50, 0});

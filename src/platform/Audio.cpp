@@ -85,6 +85,27 @@ std::uint64_t nextSourceId = 1;
 
 AudioSource::AudioSource() : id_(nextSourceId++) { AudioMix::Sources().push_back(this); }
 
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      loop(other.loop),
+      spatialBlend(other.spatialBlend),
+      playOnAwake(other.playOnAwake),
+      mute(other.mute),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance),
+      outputAudioMixerGroup(other.outputAudioMixerGroup),
+      id_(nextSourceId++),
+      generation_(other.generation_),
+      pitch_(other.pitch_),
+      playing_(other.playing_),
+      paused_(other.paused_),
+      position_(other.position_),
+      syncedAt_(other.syncedAt_) {
+    AudioMix::Sources().push_back(this);
+}
+
 AudioSource::~AudioSource() {
     auto& sources = AudioMix::Sources();
     sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());

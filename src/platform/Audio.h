@@ -101,7 +101,9 @@ class AudioSource : public Component {
 public:
     AudioSource();
     ~AudioSource() override;
-    AudioSource(const AudioSource&) = delete;
+    /// A copy for the engine's copies of live objects: the same settings and play state, heard as a
+    /// source of its own.
+    AudioSource(const AudioSource& other);
     AudioSource& operator=(const AudioSource&) = delete;
 
     std::shared_ptr<AudioClip> clip;                          ///< Clip played by Play.

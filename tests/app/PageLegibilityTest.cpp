@@ -59,7 +59,10 @@ void ReadScreen(const std::string& page, engine::ScreenCapture& capture, std::ve
     std::vector<engine::Text*> texts;
     for (engine::SceneObject* root : engine::AllRootObjects())
         for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-            if (text->enabled() && !text->text.empty() && text->color.a > 0 && text->rectTransform()) texts.push_back(text);
+            // A text fading in or out with its group is on its way, not on the page.
+            if (text->enabled() && !text->text.empty() && text->color.a > 0 && text->rectTransform() &&
+                engine::CanvasGroup::EffectiveAlpha(text->gameObject()) >= 0.99f)
+                texts.push_back(text);
     engine::Canvas::ForceUpdateCanvases();
     const auto with = capture.Render(W, H, engine::Camera::main(), nullptr);
     for (engine::Text* text : texts) text->SetEnabled(false);

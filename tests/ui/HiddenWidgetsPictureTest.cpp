@@ -109,7 +109,14 @@ TEST_F(HiddenWidgetsPictureTest, AnOpenedCurtainLeavesNoPixelOfItsColour) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 const auto c = p.At(x, y);
-                n += std::abs(c[0] - 140) < 12 && std::abs(c[1] - 26) < 12 && std::abs(c[2] - 31) < 12;
+                // The cloth is the curtain colour with darker folds (0.82 of it).
+                for (const float shade : {1.0f, 0.82f}) {
+                    if (std::abs(c[0] - 140 * shade) < 12 && std::abs(c[1] - 26 * shade) < 12 &&
+                        std::abs(c[2] - 31 * shade) < 12) {
+                        ++n;
+                        break;
+                    }
+                }
             }
         return n;
     };

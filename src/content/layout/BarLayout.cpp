@@ -20,7 +20,7 @@ using engine::Transform;
 // The buttons' pictures carry their colours (green to pay, grey when the coins fall short, the
 // advert's own), so the images leave them untinted.
 const Color BUTTON_COLOR = Color::white();
-const Color AD_BUTTON_COLOR = Color::white();
+const Color AD_BUTTON_COLOR{0.72f, 0.72f, 0.72f, 1};
 const Color PANEL_COLOR{0, 0, 0, 0.35f};
 const Color FILL_COLOR{1, 0.84f, 0.2f, 1};
 const Color TEXT_COLOR = Color::white();

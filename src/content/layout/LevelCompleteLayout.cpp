@@ -31,7 +31,7 @@ using engine::Vector2;
 const Color PANEL_COLOR{0.16f, 0.1f, 0.28f, 0.92f};
 const Color BAR_BACK_COLOR{0.1f, 0.06f, 0.18f, 1.0f};
 const Color BAR_FILL_COLOR{0.99f, 0.78f, 0.15f, 1.0f};
-const Color BUTTON_COLOR{0.3f, 0.78f, 0.35f, 1.0f};
+const Color BUTTON_COLOR{0.13f, 0.55f, 0.22f, 1.0f};
 const Color BUBBLE_COLOR{1.0f, 1.0f, 1.0f, 0.95f};
 const Color TEXT_DARK{0.15f, 0.1f, 0.2f, 1.0f};
 const Color GLASS_COLOR{0.6f, 0.85f, 1.0f, 0.9f};
@@ -169,6 +169,8 @@ void BuildLevelCompleteContent(LevelCompleteScreen& screen) {
 
     // The money earned, counted up over the rating.
     screen.moneyEarned = Label("MoneyEarned", page, {500, 120}, {0, -470}, "0", 96);
+    // It lies on the scene, whose colours change with the customer: a dark rim keeps it readable.
+    screen.moneyEarned->gameObject().AddComponent<engine::Outline>();
 
     RectTransform* score = Centered("ScoreContent", page, {900, 300}, {0, -300});
     screen.scoreContent = &score->gameObject();

@@ -19,10 +19,11 @@ using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
 
-const Color BUTTON_COLOR{0.3f, 0.78f, 0.35f, 1.0f};
+const Color BUTTON_COLOR{0.08f, 0.42f, 0.15f, 1.0f};
 const Color AD_BUTTON_COLOR{0.98f, 0.62f, 0.1f, 1.0f};
 const Color HEADER_COLOR{1.0f, 0.86f, 0.2f, 1.0f};
-const Color MEGA_HEADER_COLOR{0.95f, 0.35f, 0.95f, 1.0f};
+const Color HEADER_PLATE_COLOR{0.16f, 0.12f, 0.3f, 1.0f};
+const Color MEGA_HEADER_COLOR{0.98f, 0.5f, 0.98f, 1.0f};
 const Color BUBBLE_COLOR{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr float BUTTON_TIME = 0.25f;
 
@@ -57,12 +58,17 @@ void BuildLuckyWheelContent(RewardLuckyWheelScreen& screen) {
     const engine::Ref<RewardLuckyWheelScreen> ref(&screen);
     const auto openClose = {std::pair<const char*, float>{"Open", BUTTON_TIME}, {"Close", BUTTON_TIME}};
 
-    // Above the level-complete page's level label, which stays under the wheel.
-    RectTransform* header = Centered("NormalHeader", page, {900, 160}, {0, 860});
-    ui::AddText(*header, "LUCKY WHEEL", 110)->color = HEADER_COLOR;
+    // The wheel's name sits on a plate of its own over the level-complete page's level label
+    // (which stays under the wheel), below the money counter.
+    RectTransform* plate = Centered("HeaderPlate", page, {960, 150}, {0, 760});
+    ui::AddImage(*plate, "ui_panel", HEADER_PLATE_COLOR)->raycastTarget = false;
+    // Whole at once, not faded in with the page, so the label under it never shows through.
+    plate->gameObject().AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    RectTransform* header = Centered("NormalHeader", page, {900, 100}, {0, 760});
+    ui::AddText(*header, "LUCKY WHEEL", 84)->color = HEADER_COLOR;
     screen.normalHeader = &header->gameObject();
-    RectTransform* megaHeader = Centered("MegaHeader", page, {900, 160}, {0, 860});
-    ui::AddText(*megaHeader, "MEGA WHEEL", 120)->color = MEGA_HEADER_COLOR;
+    RectTransform* megaHeader = Centered("MegaHeader", page, {900, 100}, {0, 760});
+    ui::AddText(*megaHeader, "MEGA WHEEL", 88)->color = MEGA_HEADER_COLOR;
     screen.megaHeader = &megaHeader->gameObject();
     megaHeader->gameObject().SetActive(false);
 

@@ -21,11 +21,12 @@ using engine::Transform;
 using engine::Vector2;
 
 const Color BUTTON_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-const Color GREEN{0.3f, 0.75f, 0.35f, 1.0f};
+const Color GREEN{0.13f, 0.55f, 0.22f, 1.0f};
 const Color ORANGE{0.96f, 0.58f, 0.2f, 1.0f};
 const Color PURPLE{0.55f, 0.38f, 0.85f, 1.0f};
 const Color TEAL{0.2f, 0.66f, 0.7f, 1.0f};
 const Color GREY{0.45f, 0.47f, 0.55f, 1.0f};
+const Color LIGHT_GREY{0.78f, 0.8f, 0.88f, 1.0f};
 const Color RED{0.86f, 0.28f, 0.28f, 1.0f};
 const Color ICON_COLOR{0.16f, 0.12f, 0.3f, 1.0f};
 const Color LABEL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
@@ -173,8 +174,10 @@ void BuildOptionsScreen(OptionsScreen& options) {
     engine::Button* consent = AddButton("WithdrawConsentButton", ui::Of(panel), {0.5f, 0.0f}, {0, 330}, {560, 110},
                                         "ui_button_grey", GREY, "PRIVACY", [self] { if (self) self->WithdrawConsentButton(); });
     options.withdrawConsentButton = &consent->gameObject();
-    AddButton("DebugButton", ui::Of(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", GREY, "DEBUG",
-              [self] { if (self) self->DebugButton(); }, 22);
+    engine::Button* debug = AddButton("DebugButton", ui::Of(panel), {1, 1}, {-70, -70}, {90, 90}, "ui_debug", LIGHT_GREY,
+                                      "DEBUG", [self] { if (self) self->DebugButton(); }, 22);
+    // The small label lies on the light gear: dark letters read there.
+    for (engine::Text* label : debug->gameObject().GetComponentsInChildren<engine::Text>(true)) label->color = ICON_COLOR;
     AddButton("BackButton", ui::Of(panel), {0.5f, 0.0f}, {0, 160}, {440, 130}, "ui_button_green", GREEN, "BACK",
               [self] { if (self) self->BackButton(); });
 }

@@ -7,7 +7,7 @@
 namespace content::meta {
 
 namespace {
-const engine::Color BUTTON_COLOR{0.2f, 0.7f, 0.35f, 1.0f};
+const engine::Color BUTTON_COLOR{0.13f, 0.55f, 0.22f, 1.0f};
 const engine::Color AD_BUTTON_COLOR{0.95f, 0.6f, 0.15f, 1.0f};
 const engine::Color LABEL_COLOR{1, 1, 1, 1};
 

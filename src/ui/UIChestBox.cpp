@@ -142,7 +142,10 @@ void UIChestBox::Open() {
         Var::gameSaveData.Save();
     }
     if (UIChestBoxContent* face = uiContent.Get(); face && prize) {
-        if (face->prizeImage) face->prizeImage->sprite = prize->GetLuckyWheelPrizeSprite();
+        if (face->prizeImage) {
+            face->prizeImage->sprite = prize->GetLuckyWheelPrizeSprite();
+            face->prizeImage->color.a = face->prizeImage->sprite.empty() ? 0.0f : 1.0f;
+        }
         const bool money = IUnlockableExt::IsMoney(*prize);
         if (face->prizeMoneyText) {
             face->prizeMoneyText->SetEnabled(money);

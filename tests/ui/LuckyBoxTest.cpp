@@ -64,9 +64,18 @@ TEST_F(LuckyBoxTest, FreeChestThenAdvertChestsPayAndSaveUntilWellDone) {
     EXPECT_EQ(box->chestBestPrize->GetUnlockablePrice(), 50);  // the best content is previewed
     EXPECT_TRUE(Shown(box->luckyBoxBestMoneyText.Get()));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Chest(i).openType, OpenType::Free);
+    // No chest shows a prize image without a picture, which would be a white block.
+    auto noBlankPrize = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const engine::Image& image = *Chest(i).uiContent->prizeImage;
+            EXPECT_TRUE(image.color.a == 0 || !image.sprite.empty()) << "chest " << i;
+        }
+    };
+    noBlankPrize();
 
     Chest(1).Click();  // any chest opens first, and free
     EXPECT_TRUE(Chest(1).open);
+    noBlankPrize();
     EXPECT_EQ(Chest(0).openType, OpenType::Ad);
     EXPECT_EQ(Chest(2).openType, OpenType::Ad);
     EXPECT_EQ(phrases.back(), "Another one?");

@@ -34,7 +34,8 @@ void BuildChest(engine::SceneObject& root) {
     face->rect = faceRect;
     engine::Transform* f = &faceRect->gameObject().transform();
     face->prizeBackgroundImage = ui::AddImage(*Centered("PrizeBackground", f, {200, 200}, {0, 20}), "prize_bg", Color::white());
-    face->prizeImage = ui::AddImage(*Centered("PrizeImage", f, {170, 170}, {0, 20}), "", Color::white());
+    // Clear until a prize is drawn: an image without a picture would show as a white block.
+    face->prizeImage = ui::AddImage(*Centered("PrizeImage", f, {170, 170}, {0, 20}), "", Color{1, 1, 1, 0});
     face->prizeMoneyText = Label("PrizeMoney", f, "", 52, {220, 70}, {0, -70});
     face->prizeContentText = Label("PrizeKind", f, "", 40, {220, 60}, {0, -110});
     face->prizeContentText->gameObject().SetActive(false);

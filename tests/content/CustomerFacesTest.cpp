@@ -38,8 +38,11 @@ TEST_F(CustomerFacesTest, EveryCustomerShowsEyesAndAMouthToTheBar) {
         ASSERT_TRUE(made);
         made->SetActive(true);
         for (const auto& look : content->customerLooks.at(customer.looks).heads) {
-            // Looking at the first head from in front of it, as the bar's cameras do.
-            const engine::Vector3 head = look.model.position;
+            // Looking at the first head from in front of it, as the bar's cameras do: a customer
+            // standing at the bar is turned round so that its face (its +z side) looks at them, and
+            // into the scene's light.
+            made->transform().SetEulerAngles({0, 180, 0});
+            const engine::Vector3 head = made->transform().TransformPoint(look.model.position);
             camera->transform().SetPosition(head + engine::Vector3{0, 0, -4 * look.model.size.y});
             const auto picture = capture.Render(W, H, camera, nullptr);
             ASSERT_TRUE(picture);

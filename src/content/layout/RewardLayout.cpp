@@ -4,6 +4,7 @@
 #include "content/UiBuild.h"
 #include "content/layout/MetaLayoutParts.h"
 #include "platform/Object.h"
+#include "platform/Rendering.h"
 #include "ui/RandomOfferScreen.h"
 #include "ui/RewardScreen.h"
 
@@ -40,8 +41,13 @@ void BuildRewardContent(RewardScreen& screen) {
     screen.rewardText = Label("RewardText", cardRoot, "", 56, {600, 100}, {0, -300});
     screen.rewardCardHolder = &card->gameObject();
 
-    // The 3D stand of a random-offer skin sits in the world in front of the camera.
-    engine::SceneObject* standRoot = engine::SceneObject::Create("RewardSkinPointRoot", page);
+    // The 3D stand of a random-offer skin is a 3D object, drawn by the scene's camera and not by the
+    // canvas: it rides on the camera, below and ahead of it, so that the skin (raised on its stand by
+    // the skin's own reward-screen position) stands in the middle of the glow whatever the pose.
+    engine::Camera* camera = engine::Camera::main();
+    engine::SceneObject* standRoot =
+        engine::SceneObject::Create("RewardSkinPointRoot", camera ? &camera->transform() : page);
+    if (camera) standRoot->transform().SetLocalPosition(REWARD_SKIN_ROOT_FROM_CAMERA);
     engine::SceneObject* stand = engine::SceneObject::Create("RewardSkinPoint", &standRoot->transform());
     screen.rewardSkinPointRoot = &standRoot->transform();
     screen.rewardSkinPoint = &stand->transform();

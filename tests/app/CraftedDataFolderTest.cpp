@@ -163,8 +163,11 @@ TEST(CraftedDataFolder, ADataFolderThatCannotBeMadeIsOneLineWithTheReasonAndStat
 TEST(CraftedDataFolder, ASecondProgramOnTheSameFolderExitsWithTwoAndTheFirstsSaveStays) {
     TempFolder side, data;
     const std::string save = data / "SaveData.json";
-    apptest::ChildProgram first({"--headless", "--autoplay", "2", "--seed", "6", "--data-dir", data.path()},
-                                side / "first.txt");
+    // Enough visits that the first is still playing when the second starts, even on a slow build.
+    constexpr int FIRST_VISITS = 12;
+    apptest::ChildProgram first(
+        {"--headless", "--autoplay", std::to_string(FIRST_VISITS), "--seed", "6", "--data-dir", data.path()},
+        side / "first.txt");
     ASSERT_TRUE(first.started());
     while (first.lines().empty() && first.ReadFor(100ms)) {
     }
@@ -179,7 +182,7 @@ TEST(CraftedDataFolder, ASecondProgramOnTheSameFolderExitsWithTwoAndTheFirstsSav
 
     EXPECT_EQ(first.Wait(), 0) << Joined(FileLines(side / "first.txt"));
     const std::vector<std::string>& lines = first.lines();
-    ASSERT_EQ(lines.size(), 3u) << Joined(lines);
+    ASSERT_EQ(lines.size(), FIRST_VISITS + 1u) << Joined(lines);
     const auto saved = ReadSaved(save);
     ASSERT_TRUE(saved);
     EXPECT_NE(lines.back().find(", overall level " + std::to_string(saved->level) + ","), std::string::npos)

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Rendering.h"
 #include "platform/SceneRenderer.h"
+#include "platform/SdlCalls.h"
 #include "platform/SoundDevice.h"
 #include "platform/Time.h"
 

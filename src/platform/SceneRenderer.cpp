@@ -19,6 +19,7 @@
 #include "platform/Rendering.h"
 #include "platform/RichText.h"
 #include "platform/SceneObject.h"
+#include "platform/SdlCalls.h"
 #include "platform/UI.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/SceneRenderer.h"
+#include "platform/SdlCalls.h"
 
 namespace engine {
 

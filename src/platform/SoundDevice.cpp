@@ -6,6 +6,7 @@
 
 #include "platform/AudioMix.h"
 #include "platform/Log.h"
+#include "platform/SdlCalls.h"
 
 namespace engine {
 

@@ -2,15 +2,22 @@
 // reaches it.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Interleaved.h"
 #include "app/GameStateName.h"
 #include "app/Runner.h"
 #include "data/The.h"
@@ -129,5 +136,50 @@ void BM_AutoplayedVisits(benchmark::State& state) {
     for (const auto& [name, us] : heaviest) state.counters["us_" + name] = us;
 }
 BENCHMARK(BM_AutoplayedVisits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Starts `args` (the program first) with its standard streams on /dev/null and waits for it to end;
+// its exit status, or -1 when it cannot be started or did not exit.
+int RunChild(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// `pelmora --headless --frames 1` from exec to its end (start-up, the first frame, the save and
+// exit), in a fresh data folder each time, against the start of a process that does nothing,
+// started the same way; the two take turns.
+void BM_ExecToFirstFrame(benchmark::State& state) {
+    const auto base = std::filesystem::temp_directory_path() / "pelmora_bench_exec";
+    Refresh(base);
+    int run = 0;
+    std::string failure;
+    bench::Interleaved(
+        state, 1,
+        [&] {
+            const std::string folder = (base / std::to_string(run++)).string();
+            if (RunChild({PELMORA_PROGRAM, "--headless", "--frames", "1", "--data-dir", folder}) != 0)
+                failure = "pelmora --headless --frames 1 failed";
+        },
+        [&] {
+            if (RunChild({BARE_PROCESS}) != 0) failure = "the bare process failed";
+        });
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}
+BENCHMARK(BM_ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -10,9 +10,10 @@ std::string Dump(const Json& json) { return json.dump(4, ' ', false, Json::error
 std::string Dump(const JsonTree& json) { return json.dump(4, ' ', false, JsonTree::error_handler_t::replace); }
 
 namespace {
-// A first pass over the text that builds nothing: it checks the syntax and stops at the first array
-// or object that opens below MAX_JSON_DEPTH. (The parser's own callback cannot do this cheaply: it
-// scans the enclosing object at the end of every member object, which is quadratic.)
+// Checks the syntax and stops at the first array or object that opens below MAX_JSON_DEPTH: on its
+// own a pass over the text that builds nothing, and the depth count of the tree builder below.
+// (The parser's own callback cannot do this cheaply: it scans the enclosing object at the end of
+// every member object, which is quadratic.)
 struct DepthCheck {
     int depth = 0;
     std::string error;
@@ -79,14 +80,30 @@ std::string MarkHugeNumbers(std::string_view text) {
     return out;
 }
 
-template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
+// The library's own tree builder with the depth check of DepthCheck on top: one pass over the
+// text builds the tree, and stops at the first syntax error or the first array or object that
+// opens below MAX_JSON_DEPTH (the part built so far is at most that deep, and is dropped).
+template <class J>
+struct BoundedTreeBuilder : nlohmann::detail::json_sax_dom_parser<J> {
+    using Builder = nlohmann::detail::json_sax_dom_parser<J>;
     DepthCheck check;
-    if (!JsonTree::sax_parse(text.begin(), text.end(), &check)) {
-        if (error) *error = check.error;
-        return std::nullopt;
+
+    explicit BoundedTreeBuilder(J& root) : Builder(root, false) {}
+    bool start_object(std::size_t size) { return check.start_object(size) && Builder::start_object(size); }
+    bool end_object() { return check.end_object() && Builder::end_object(); }
+    bool start_array(std::size_t size) { return check.start_array(size) && Builder::start_array(size); }
+    bool end_array() { return check.end_array() && Builder::end_array(); }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+        return check.parse_error(at, token, e);
     }
+};
+
+template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
+    J result;
+    BoundedTreeBuilder<J> builder(result);
     try {
-        return J::parse(text.begin(), text.end());
+        if (J::sax_parse(text.begin(), text.end(), &builder)) return result;
+        if (error) *error = builder.check.error;
     } catch (const typename J::exception& e) {
         if (error) *error = e.what();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Included after the SDL headers by the files that call SDL: each function the engine uses is
 // called through the engine's table (platform/SdlLibrary.h), which loads the libraries on first
-// use, in place of a symbol the program would have to link. A function missing here and in the
-// table's list fails to link, since the program links no SDL library.
+// use, in place of a symbol the program would have to link. A call to a function that is not in
+// the table fails to link, since the program links no SDL library: add it to the table's list
+// and here.
 
 #include "platform/SdlLibrary.h"
 

@@ -19,7 +19,8 @@ struct Loader {
     std::mutex mutex;
     State state = State::NotTried;
     SdlLibrary::Names names = SdlLibrary::NAMES;
-    std::string error;  // why loading failed; also what SDL_GetError says while nothing is loaded
+    std::string failure;  // why loading failed
+    std::string message;  // what SDL_GetError says while nothing is loaded
 };
 
 Loader& TheLoader() {
@@ -49,13 +50,13 @@ struct Stand<Entry, R (*)(A...)> {
 };
 
 // The error texts never load the libraries: until they are loaded they keep the text here, which is
-// the reason loading failed once it did.
+// the reason loading failed after each call that failed for it.
 const char* FallbackGetError() {
     Loader& loader = TheLoader();
     std::lock_guard lock(loader.mutex);
     if (loader.state == State::Loaded) return sdlFunctions.SDL_GetError();  // loaded in the meantime
     static thread_local std::string copy;
-    copy = loader.error;
+    copy = loader.message;
     return copy.c_str();
 }
 int FallbackSetError(const char* format, ...) {
@@ -70,7 +71,7 @@ int FallbackSetError(const char* format, ...) {
         // Loaded in the meantime: the library keeps it.
         return sdlFunctions.SDL_SetError("%s", text);
     }
-    loader.error = text;
+    loader.message = text;
     return -1;
 }
 
@@ -141,12 +142,14 @@ bool SdlLibrary::Load(std::string* error) {
         } else {
             for (void* handle : handles)
                 if (handle) dlclose(handle);
-            loader.error = why;
+            loader.failure = why;
             loader.state = State::Failed;
         }
     }
     if (loader.state == State::Loaded) return true;
-    if (error) *error = loader.error;
+    // Like a function of the library that fails, the failed call leaves its reason for SDL_GetError.
+    loader.message = loader.failure;
+    if (error) *error = loader.failure;
     return false;
 }
 
@@ -161,7 +164,8 @@ void SdlLibrary::UseForTest(const Names& names) {
     std::lock_guard lock(loader.mutex);
     loader.names = names;
     loader.state = State::NotTried;
-    loader.error.clear();
+    loader.failure.clear();
+    loader.message.clear();
     sdlFunctions = STAND_INS;
 }
 

@@ -48,6 +48,11 @@ TEST_F(SdlLibraryTest, ALibraryThatCannotBeLoadedIsNamedAndPicturesFailWithTheRe
         EXPECT_FALSE(SdlLibrary::loaded());
         EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
 
+        // While nothing is loaded the error texts are kept here; a text set meanwhile does not
+        // replace the reason, which the next failing call gives again.
+        engine::sdlFunctions.SDL_SetError("the picture could not be %s", "compressed");
+        EXPECT_STREQ(engine::sdlFunctions.SDL_GetError(), "the picture could not be compressed");
+
         // A picture fails with the reason, and so does every later one (the failure is kept).
         for (int attempt = 0; attempt < 2; ++attempt) {
             engine::ScreenCapture capture;

@@ -62,7 +62,7 @@ void BM_DrawGameSceneOffscreen(benchmark::State& state) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
         {
-            engine::SceneRenderer renderer(target);
+            engine::SceneRenderer renderer(target, surface);
             const engine::PixelRect viewport{0, 0, WIDTH, HEIGHT};
             BareFill fill;
             bench::Interleaved(

@@ -98,7 +98,7 @@ const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* ca
         if (!t->surface) return fail(std::string("cannot make an off-screen surface: ") + SDL_GetError());
         t->renderer = SDL_CreateSoftwareRenderer(t->surface);
         if (!t->renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
-        t->scene = std::make_unique<SceneRenderer>(t->renderer);
+        t->scene = std::make_unique<SceneRenderer>(t->renderer, t->surface);
         target_ = std::move(t);
     }
     Target& t = *target_;

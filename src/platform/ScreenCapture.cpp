@@ -18,6 +18,7 @@ std::array<uint8_t, 3> CapturedImage::At(int x, int y) const {
 }
 
 namespace {
+
 // Copies RGBA pixels out as RGB, softening the stair steps of edges: a pixel whose four
 // neighbours differ in brightness by more than a sixteenth is mixed half with them. Far cheaper
 // than drawing at a larger size and averaging down, and the same pixels always give the same picture.
@@ -29,30 +30,40 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         return v;
     };
     auto luma = [](const uint8_t* p) { return p[0] + 2 * p[1] + p[2]; };
+    // One pixel of the row at byte offset i: copied, or mixed with its neighbours on an edge.
+    auto one = [&](const uint8_t* row, const uint8_t* up, const uint8_t* down, int x, uint8_t* out) {
+        const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
+        const uint32_t c = pixel(row + i);
+        // Most of a flat-shaded picture is runs of one colour: copied as they are.
+        if (c == pixel(row + il) && c == pixel(row + ir) && c == pixel(up + i) && c == pixel(down + i)) {
+            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
+            return;
+        }
+        const int l = luma(row + i), ll = luma(row + il), lr = luma(row + ir), lu = luma(up + i), ld = luma(down + i);
+        if (std::max({l, ll, lr, lu, ld}) - std::min({l, ll, lr, lu, ld}) <= EDGE) {
+            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
+            return;
+        }
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + up[i + k] + down[i + k] + 4) / 8);
+    };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         const uint8_t* up = y > 0 ? row - pitch : row;
         const uint8_t* down = y + 1 < height ? row + pitch : row;
-        for (int x = 0; x < width; ++x) {
-            const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
-            const uint32_t c = pixel(row + i);
-            // Most of a flat-shaded picture is runs of one colour: copied as they are.
-            if (c == pixel(row + il) && c == pixel(row + ir) && c == pixel(up + i) && c == pixel(down + i)) {
-                *out++ = row[i];
-                *out++ = row[i + 1];
-                *out++ = row[i + 2];
+        int x = 0;
+        if (width > 0) one(row, up, down, x++, out), out += 3;
+        // Four pixels at a time while they are one colour with all their neighbours (the common case).
+        for (; x + 4 < width; x += 4, out += 12) {
+            const uint8_t* p = row + x * 4;
+            if (std::memcmp(p, p - 4, 16) != 0 || std::memcmp(p, p + 4, 16) != 0 || std::memcmp(p, up + x * 4, 16) != 0 ||
+                std::memcmp(p, down + x * 4, 16) != 0) {
+                for (int k = 0; k < 4; ++k) one(row, up, down, x + k, out + 3 * k);
                 continue;
             }
-            const int l = luma(row + i), ll = luma(row + il), lr = luma(row + ir), lu = luma(up + i), ld = luma(down + i);
-            if (std::max({l, ll, lr, lu, ld}) - std::min({l, ll, lr, lu, ld}) <= EDGE) {
-                *out++ = row[i];
-                *out++ = row[i + 1];
-                *out++ = row[i + 2];
-                continue;
-            }
-            for (int k = 0; k < 3; ++k)
-                *out++ = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + up[i + k] + down[i + k] + 4) / 8);
+            for (int k = 0; k < 4; ++k) std::memcpy(out + 3 * k, p, 3);  // one colour: its red, green and blue
         }
+        for (; x < width; ++x, out += 3) one(row, up, down, x, out);
     }
 }
 }  // namespace
@@ -130,31 +141,157 @@ void AppendChunk(std::string& out, const char (&type)[5], const uint8_t* data, s
     AppendBigEndian(out, static_cast<uint32_t>(crc));
 }
 
+// Deflate with the format's fixed codes, for pictures: mostly runs of one colour and rows like the
+// one above, so matches only at the distance of one pixel and of one row, found by comparing
+// words. Far faster than a general compressor at nearly the same size.
+class RunDeflater {
+public:
+    // Appends to `out` one final block of rows of `rowBytes` bytes, each after a filter byte of 0.
+    RunDeflater(std::vector<uint8_t>& out, std::size_t rowBytes) : out_(out), rowBytes_(rowBytes) {
+        static const Tables tables;
+        tables_ = &tables;
+        rowDistance_ = Distance(rowBytes + 1);
+        Put(1, 1), Put(1, 2);  // the last block, fixed codes
+    }
+    // The next row, and the one before it (null for the first).
+    void Row(const uint8_t* row, const uint8_t* above) {
+        static const uint8_t filter = 0;  // type None
+        adler_ = adler32_z(adler_, &filter, 1);
+        adler_ = adler32_z(adler_, row, rowBytes_);
+        Literal(0);
+        std::size_t i = 0;
+        while (i < rowBytes_) {
+            const std::size_t left = rowBytes_ - i;
+            const std::size_t pixelRun = i >= 3 ? Same(row + i, row + i - 3, left) : 0;
+            // A long run of one colour needs no other choice.
+            const std::size_t rowRun = above && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
+            const std::size_t run = std::max(pixelRun, rowRun);
+            if (run < 3) {
+                Literal(row[i++]);
+                continue;
+            }
+            const uint32_t distance = pixelRun >= rowRun ? tables_->pixelDistance : rowDistance_.code;
+            const int distanceBits = pixelRun >= rowRun ? 5 : rowDistance_.bits;
+            for (std::size_t done = 0; done < run;) {
+                std::size_t length = std::min<std::size_t>(258, run - done);
+                if (run - done - length > 0 && run - done - length < 3) length -= 3;  // leave a match's worth
+                if (length < 3) {
+                    for (; done < run; ++done) Literal(row[i + done]);
+                    break;
+                }
+                Put(tables_->length[length].code, tables_->length[length].bits);
+                Put(distance, distanceBits);
+                done += length;
+            }
+            i += run;
+        }
+    }
+    // Ends the stream; the checksum of what it holds.
+    uint32_t End() {
+        Put(tables_->literal[256].code, tables_->literal[256].bits);
+        if (used_ > 0) Put(0, 8 - used_);
+        return static_cast<uint32_t>(adler_);
+    }
+
+private:
+    struct Code {
+        uint32_t code = 0;  // bits in the order they are written, with any extra bits above
+        int bits = 0;
+    };
+    static uint32_t Reverse(uint32_t code, int bits) {
+        uint32_t r = 0;
+        for (int i = 0; i < bits; ++i) r |= ((code >> i) & 1) << (bits - 1 - i);
+        return r;
+    }
+    struct Tables {
+        Code literal[288];
+        Code length[259];  // by match length 3 to 258: its symbol and extra bits
+        uint32_t pixelDistance = 0;
+        Tables() {
+            for (uint32_t s = 0; s < 288; ++s) {
+                const int bits = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+                const uint32_t code = s < 144 ? 0x30 + s : s < 256 ? 0x190 + (s - 144) : s < 280 ? s - 256 : 0xc0 + (s - 280);
+                literal[s] = {Reverse(code, bits), bits};
+            }
+            static const int base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31,
+                                         35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+            for (int n = 3; n <= 258; ++n) {
+                int k = 28;
+                while (base[k] > n) --k;
+                const Code symbol = literal[257 + k];
+                length[n] = {symbol.code | static_cast<uint32_t>(n - base[k]) << symbol.bits, symbol.bits + extra[k]};
+            }
+            pixelDistance = Distance(3).code;
+        }
+    };
+    // A distance's code (five bits, reversed) and extra bits.
+    static Code Distance(std::size_t distance) {
+        int code = 0;
+        uint32_t base = 1;
+        for (; code < 29; ++code) {
+            const int extra = code < 4 ? 0 : code / 2 - 1;
+            if (distance < base + (1u << extra)) {
+                return {Reverse(static_cast<uint32_t>(code), 5) | static_cast<uint32_t>(distance - base) << 5, 5 + extra};
+            }
+            base += 1u << extra;
+        }
+        return {};
+    }
+    // How many bytes from `a` equal those from `b`, up to `limit`.
+    static std::size_t Same(const uint8_t* a, const uint8_t* b, std::size_t limit) {
+        std::size_t n = 0;
+        while (n + 8 <= limit) {
+            uint64_t x, y;
+            std::memcpy(&x, a + n, 8);
+            std::memcpy(&y, b + n, 8);
+            if (x != y) break;
+            n += 8;
+        }
+        while (n < limit && a[n] == b[n]) ++n;
+        return n;
+    }
+    void Literal(uint8_t byte) { Put(tables_->literal[byte].code, tables_->literal[byte].bits); }
+    void Put(uint32_t bits, int count) {
+        buffer_ |= static_cast<uint64_t>(bits) << used_;
+        used_ += count;
+        while (used_ >= 8) {
+            out_.push_back(static_cast<uint8_t>(buffer_));
+            buffer_ >>= 8;
+            used_ -= 8;
+        }
+    }
+
+    std::vector<uint8_t>& out_;
+    std::size_t rowBytes_;
+    const Tables* tables_;
+    Code rowDistance_;
+    uint64_t buffer_ = 0;
+    int used_ = 0;
+    uLong adler_ = 1;
+};
+
 }  // namespace
 
 std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) {
     if (image.width < 1 || image.height < 1 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return std::nullopt;
-    // Every row filtered by its left neighbour (flat colours become runs of zeros) and deflated at
-    // the fastest level: a picture a frame is written in a few milliseconds, and the same pixels
-    // always give the same bytes.
+    // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
+    // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    static thread_local std::vector<uint8_t> filtered, packed;  // kept between pictures, like the picture
-    filtered.resize((rowBytes + 1) * static_cast<std::size_t>(image.height));
-    uint8_t* out = filtered.data();
+    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+    stream.clear();
+    // Literals take nine bits at most: room for every row as literals.
+    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height) * 9 / 8 + 64);
+    stream.assign({0x78, 0x01});  // deflate, 32 KiB window, fastest
+    RunDeflater deflater(stream, rowBytes);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
-        *out++ = 1;  // filter type Sub
-        for (std::size_t i = 0; i < 3 && i < rowBytes; ++i) *out++ = row[i];
-        for (std::size_t i = 3; i < rowBytes; ++i) *out++ = static_cast<uint8_t>(row[i] - row[i - 3]);
+        deflater.Row(row, y > 0 ? row - rowBytes : nullptr);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    packed.resize(packedSize);
-    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK) {
-        SDL_SetError("the picture could not be compressed");
-        return std::nullopt;
-    }
+    const uint32_t adler = deflater.End();
+    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<uint8_t>(static_cast<uint32_t>(image.width) >> (24 - 8 * i));
@@ -164,7 +301,7 @@ std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) 
     header[9] = 2;  // colour type: RGB
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     AppendChunk(bytes, "IHDR", header, sizeof header);
-    AppendChunk(bytes, "IDAT", packed.data(), packedSize);
+    AppendChunk(bytes, "IDAT", stream.data(), stream.size());
     AppendChunk(bytes, "IEND", nullptr, 0);
     return bytes;
 }

@@ -222,6 +222,11 @@ struct SceneRenderer::Impl {
     bool fontFailed = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and bold
     std::map<TextKey, TextTexture> texts;
+    struct MeasuredText {
+        int width = 0;
+        int lastUsed = 0;
+    };
+    std::map<TextKey, MeasuredText> widths;
     struct PictureTextureEntry {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the texture's pixels, kept when drawing straight into a surface
@@ -234,6 +239,8 @@ struct SceneRenderer::Impl {
     int frame = 0;
     std::vector<Triangle> triangles;
     std::vector<PaintKey> order;
+    float coverAmount = 0;  // the global cover colour and its amount, read once a scene
+    Color coverColor;
     std::vector<SDL_Vertex> vertices;
     View view;
 
@@ -429,8 +436,7 @@ struct SceneRenderer::Impl {
         // The scene's background cover: the background's materials blend towards one colour; what is
         // played with (blendables, glass, juice, hand, blender) keeps its own.
         const bool backgroundAware = material && BackgroundShaders().count(material->shader);
-        const float cover = backgroundAware ? Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount")) : 0.0f;
-        const Color coverColor = Shader::GetGlobalColor("_SetColor");
+        const float cover = backgroundAware ? coverAmount : 0.0f;
         const ShaderFunction* shader = nullptr;
         if (material)
             if (auto found = Shaders().find(material->shader); found != Shaders().end()) shader = &found->second.function;
@@ -572,6 +578,8 @@ struct SceneRenderer::Impl {
         }
         if (viewport.width <= 0 || viewport.height <= 0 || !view.Set(camera, viewport)) return 0;
         triangles.clear();
+        coverAmount = Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount"));
+        coverColor = Shader::GetGlobalColor("_SetColor");
         for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
             if (r->isVisible()) AddMesh(*r);
         // Skinned meshes draw like static ones: the shape their filter names, at their pose.
@@ -987,12 +995,17 @@ struct SceneRenderer::Impl {
         return found->second.texture ? &found->second : nullptr;
     }
 
+    // Measured once while the text is shown: laying out a label every frame measures each word.
     int TextWidth(const std::string& text, int size, bool bold, bool italic) {
         TTF_Font* font = Font(size, bold);
         if (!font || text.empty()) return 0;
+        auto [found, fresh] = widths.try_emplace(TextKey{text, size, bold, italic});
+        found->second.lastUsed = frame;
+        if (!fresh) return found->second.width;
         TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
         int w = 0, h = 0;
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        found->second.width = w;
         return w;
     }
 
@@ -1236,6 +1249,10 @@ struct SceneRenderer::Impl {
             } else {
                 ++it;
             }
+        }
+        for (auto it = widths.begin(); it != widths.end();) {
+            if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) it = widths.erase(it);
+            else ++it;
         }
         // Text textures of labels no longer shown.
         for (auto it = texts.begin(); it != texts.end();) {

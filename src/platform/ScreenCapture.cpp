@@ -30,6 +30,11 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         return v;
     };
     auto luma = [](const uint8_t* p) { return p[0] + 2 * p[1] + p[2]; };
+    auto same16 = [](const uint8_t* a, const uint8_t* b) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8), std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    };
     // One pixel of the row at byte offset i: copied, or mixed with its neighbours on an edge.
     auto one = [&](const uint8_t* row, const uint8_t* up, const uint8_t* down, int x, uint8_t* out) {
         const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
@@ -56,8 +61,7 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         // Four pixels at a time while they are one colour with all their neighbours (the common case).
         for (; x + 4 < width; x += 4, out += 12) {
             const uint8_t* p = row + x * 4;
-            if (std::memcmp(p, p - 4, 16) != 0 || std::memcmp(p, p + 4, 16) != 0 || std::memcmp(p, up + x * 4, 16) != 0 ||
-                std::memcmp(p, down + x * 4, 16) != 0) {
+            if (!same16(p, p - 4) || !same16(p, p + 4) || !same16(p, up + x * 4) || !same16(p, down + x * 4)) {
                 for (int k = 0; k < 4; ++k) one(row, up, down, x + k, out + 3 * k);
                 continue;
             }

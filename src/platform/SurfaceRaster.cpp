@@ -215,13 +215,26 @@ inline void Tinted(uint32_t p, L s, Rgba tint, uint32_t& r, uint32_t& g, uint32_
     if (tint.a != 255) a = a * tint.a / 255;
 }
 
-// A row of source pixels tinted and blended (or copied) over a row of destination pixels.
+// Each channel's value after the tint, looked up instead of multiplied for every pixel.
+struct TintTables {
+    uint8_t r[256], g[256], b[256], a[256];
+    explicit TintTables(Rgba tint) {
+        for (uint32_t v = 0; v < 256; ++v) {
+            r[v] = static_cast<uint8_t>(v * tint.r / 255), g[v] = static_cast<uint8_t>(v * tint.g / 255);
+            b[v] = static_cast<uint8_t>(v * tint.b / 255), a[v] = static_cast<uint8_t>(v * tint.a / 255);
+        }
+    }
+};
+
+// A row of source pixels tinted and blended (or copied) over a row of destination pixels, as
+// Tinted and BlendGeneral make them.
 template <class S, class D>
-void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, Rgba tint, bool blend) {
+void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, const TintTables& tint, bool blend) {
     for (int i = 0; i < width; ++i) {
-        uint32_t r, g, b, a;
-        Tinted(in[i], s, tint, r, g, b, a);
-        if (blend && a == 0) continue;  // the destination unchanged
+        const uint32_t p = in[i];
+        const uint32_t a = tint.a[p >> s.a & 0xff];
+        if (blend && a == 0) continue;  // the destination as it is (most of a text's box)
+        const uint32_t r = tint.r[p >> s.r & 0xff], g = tint.g[p >> s.g & 0xff], b = tint.b[p >> s.b & 0xff];
         out[i] = BlendGeneral(r, g, b, a, out[i], d, blend);
     }
 }
@@ -310,6 +323,7 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
     const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
                             source.aShift == canvas.aShift;
     const bool packed = sameLayout && !tinted && Packable(canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift);
+    const TintTables tables(tint);
     for (int row = 0; row < height; ++row) {
         const auto* in = reinterpret_cast<const uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(sy + row) * source.pitch) + sx;
         auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<std::ptrdiff_t>(dy + row) * canvas.pitch) + dx;
@@ -322,12 +336,12 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
             continue;
         }
         if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
-            MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tint, blend);
+            MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
         else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
-            MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tint, blend);
+            MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
         else
             MixRow(in, out, width, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
-                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tint, blend);
+                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
     }
 }
 

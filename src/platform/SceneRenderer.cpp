@@ -570,7 +570,13 @@ struct SceneRenderer::Impl {
 
     std::size_t DrawScene(const Camera& camera, PixelRect viewport, bool clear) {
         SetViewport(viewport);
-        if (clear) {
+        if (clear && direct) {
+            // Filled here rather than by SDL, whose fill writes past the caches: the triangles that
+            // follow then find the surface there instead of in memory.
+            const SDL_Color bg = ToSdl(camera.backgroundColor);
+            SDL_RenderFlush(target);
+            raster::Fill(canvas, raster::Rgba{bg.r, bg.g, bg.b, 255});
+        } else if (clear) {
             const SDL_Color bg = ToSdl(camera.backgroundColor);
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, 255);

@@ -159,10 +159,8 @@ public:
     }
     // The next row, and the one before it (null for the first).
     void Row(const uint8_t* row, const uint8_t* above) {
-        static const uint8_t filter = 0;  // type None
-        adler_ = adler32_z(adler_, &filter, 1);
-        adler_ = adler32_z(adler_, row, rowBytes_);
-        Literal(0);
+        Literal(0);  // filter type None
+        adler_.Byte(0);
         std::size_t i = 0;
         while (i < rowBytes_) {
             const std::size_t left = rowBytes_ - i;
@@ -171,9 +169,12 @@ public:
             const std::size_t rowRun = above && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
             const std::size_t run = std::max(pixelRun, rowRun);
             if (run < 3) {
+                adler_.Byte(row[i]);
                 Literal(row[i++]);
                 continue;
             }
+            if (pixelRun >= rowRun) adler_.Repeated(row + i - 3, run);
+            else adler_.Bytes(row + i, run);
             const uint32_t distance = pixelRun >= rowRun ? tables_->pixelDistance : rowDistance_.code;
             const int distanceBits = pixelRun >= rowRun ? 5 : rowDistance_.bits;
             for (std::size_t done = 0; done < run;) {
@@ -189,12 +190,13 @@ public:
             }
             i += run;
         }
+        adler_.Reduce();
     }
     // Ends the stream; the checksum of what it holds.
     uint32_t End() {
         Put(tables_->literal[256].code, tables_->literal[256].bits);
         if (used_ > 0) Put(0, 8 - used_);
-        return static_cast<uint32_t>(adler_);
+        return adler_.Value();
     }
 
 private:
@@ -272,7 +274,49 @@ private:
     Code rowDistance_;
     uint64_t buffer_ = 0;
     int used_ = 0;
-    uLong adler_ = 1;
+    // The stream's Adler-32 checksum, a run of one pixel at a time rather than byte by byte.
+    struct Adler {
+        static constexpr uint64_t BASE = 65521;
+        uint64_t a = 1, s = 0;  // reduced once a row: a row's sums stay far inside 64 bits
+        void Byte(uint8_t x) { a += x, s += a; }
+        // n bytes: the j-th (from 1) enters n - j + 1 sums. Summed in pieces small enough for 32
+        // bits, each byte apart from the others, so that it vectorises.
+        void Bytes(const uint8_t* p, std::size_t n) {
+            constexpr std::size_t PIECE = 4096;  // 255 * 4096 * 4096 / 2 < 2^32
+            uint64_t sum = 0, weighted = 0;
+            for (std::size_t at = 0; at < n; at += PIECE) {
+                const uint32_t m = static_cast<uint32_t>(std::min(PIECE, n - at));
+                uint32_t pieceSum = 0, pieceWeighted = 0;
+                for (uint32_t j = 0; j < m; ++j) {
+                    pieceSum += p[at + j];
+                    pieceWeighted += (m - j) * p[at + j];
+                }
+                // Bytes after the piece add its sum once more each.
+                weighted += pieceWeighted + (n - at - m) * uint64_t{pieceSum};
+                sum += pieceSum;
+            }
+            s += n * a + weighted;
+            a += sum;
+        }
+        // n bytes repeating the three from `q`: each byte's value times how many sums it enters.
+        void Repeated(const uint8_t* q, std::size_t n) {
+            uint64_t sum = 0, weighted = 0;
+            for (std::size_t k = 0; k < 3 && k < n; ++k) {
+                const uint64_t count = (n - k + 2) / 3;  // at positions k + 1, k + 4, ... of 1..n
+                const uint64_t positions = count * (k + 1) + 3 * count * (count - 1) / 2;
+                sum += q[k] * count;
+                weighted += q[k] * (count * (n + 1) - positions);
+            }
+            s += n * a + weighted;
+            a += sum;
+        }
+        void Reduce() { a %= BASE, s %= BASE; }
+        uint32_t Value() {
+            Reduce();
+            return static_cast<uint32_t>(s << 16 | a);
+        }
+    };
+    Adler adler_;
 };
 
 }  // namespace

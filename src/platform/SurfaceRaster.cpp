@@ -241,6 +241,14 @@ void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, const TintTa
 
 }  // namespace
 
+void Fill(const Canvas& canvas, Rgba color) {
+    const int x0 = std::max(0, canvas.clipX), y0 = std::max(0, canvas.clipY);
+    const int x1 = std::min(canvas.width, canvas.clipX + canvas.clipWidth), y1 = std::min(canvas.height, canvas.clipY + canvas.clipHeight);
+    const uint32_t packed = Pack(canvas, color);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.pitch) + x0, x1 - x0, packed);
+}
+
 void FillTriangle(const Canvas& canvas, const float (&x)[3], const float (&y)[3], Rgba color, bool blend) {
     if (blend && color.a == 0) return;
     Setup t;

@@ -24,6 +24,9 @@ struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;  ///< Channels, 255 full.
 };
 
+/// Fills the clip rectangle with one colour.
+void Fill(const Canvas& canvas, Rgba color);
+
 /// A source of pixels for Copy and BlitTriangle: 32-bit pixels with 8-bit channels at the given bit positions.
 struct Pixels {
     const uint8_t* pixels = nullptr;  ///< First row.

@@ -30,10 +30,11 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         return v;
     };
     auto luma = [](const uint8_t* p) { return p[0] + 2 * p[1] + p[2]; };
-    auto same16 = [](const uint8_t* a, const uint8_t* b) {
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8), std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    // Whether four pixels from `a` are the two pixels of `two`, twice.
+    auto same16 = [](const uint8_t* a, uint64_t two) {
+        uint64_t a0, a1;
+        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8);
+        return ((a0 ^ two) | (a1 ^ two)) == 0;
     };
     // One pixel of the row at byte offset i: copied, or mixed with its neighbours on an edge.
     auto one = [&](const uint8_t* row, const uint8_t* up, const uint8_t* down, int x, uint8_t* out) {
@@ -58,14 +59,25 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         const uint8_t* down = y + 1 < height ? row + pitch : row;
         int x = 0;
         if (width > 0) one(row, up, down, x++, out), out += 3;
-        // Four pixels at a time while they are one colour with all their neighbours (the common case).
+        // Four pixels at a time while they are one colour with all their neighbours (the common
+        // case): the four, the pixels left and right of them and the rows above and below.
+        uint32_t colour = 0;
+        uint8_t rgb[12];  // that colour's red, green and blue four times
+        bool haveColour = false;
         for (; x + 4 < width; x += 4, out += 12) {
             const uint8_t* p = row + x * 4;
-            if (!same16(p, p - 4) || !same16(p, p + 4) || !same16(p, up + x * 4) || !same16(p, down + x * 4)) {
+            const uint32_t c = pixel(p);
+            const uint64_t four = uint64_t{c} << 32 | c;
+            if (!same16(p, four) || pixel(p - 4) != c || pixel(p + 16) != c || !same16(up + x * 4, four) ||
+                !same16(down + x * 4, four)) {
                 for (int k = 0; k < 4; ++k) one(row, up, down, x + k, out + 3 * k);
                 continue;
             }
-            for (int k = 0; k < 4; ++k) std::memcpy(out + 3 * k, p, 3);  // one colour: its red, green and blue
+            if (!haveColour || c != colour) {
+                for (int k = 0; k < 4; ++k) std::memcpy(rgb + 3 * k, p, 3);
+                colour = c, haveColour = true;
+            }
+            std::memcpy(out, rgb, 12);
         }
         for (; x < width; ++x, out += 3) one(row, up, down, x, out);
     }
@@ -168,6 +180,16 @@ public:
             // A long run of one colour needs no other choice.
             const std::size_t rowRun = above && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
             const std::size_t run = std::max(pixelRun, rowRun);
+            if (run < 3 && i % 3 == 0 && left >= 3) {
+                // A pixel unlike its neighbours: its three bytes as literals, in one write.
+                const Code& r = tables_->literal[row[i]];
+                const Code& g = tables_->literal[row[i + 1]];
+                const Code& b = tables_->literal[row[i + 2]];
+                Put(r.code | g.code << r.bits | b.code << (r.bits + g.bits), r.bits + g.bits + b.bits);
+                adler_.Byte(row[i]), adler_.Byte(row[i + 1]), adler_.Byte(row[i + 2]);
+                i += 3;
+                continue;
+            }
             if (run < 3) {
                 adler_.Byte(row[i]);
                 Literal(row[i++]);
@@ -258,6 +280,7 @@ private:
         return n;
     }
     void Literal(uint8_t byte) { Put(tables_->literal[byte].code, tables_->literal[byte].bits); }
+    // Up to 32 bits, first bit first.
     void Put(uint32_t bits, int count) {
         buffer_ |= static_cast<uint64_t>(bits) << used_;
         used_ += count;

@@ -1,6 +1,7 @@
-// Cost of drawing one frame of the scene "Game" off-screen at 540 x 960 with SDL's software
-// renderer (the scene through the main camera, then the UI), and of one captured picture of it
-// (drawn, read back and encoded as PNG), each against a bare SDL fill of a surface of the same size.
+// Cost of drawing one frame of the scene "Game" off-screen at 540 x 960 as captures draw it (SDL's
+// software renderer over a surface, which the scene renderer also writes into directly; the scene
+// through the main camera, then the UI), and of one captured picture of it (drawn, read back and
+// encoded as PNG), each against a bare SDL fill of a surface of the same size.
 
 #include <benchmark/benchmark.h>
 

@@ -104,8 +104,9 @@ ScreenCapture::~ScreenCapture() = default;
 
 std::optional<CapturedImage> ScreenCapture::Render(int width, int height, const Camera* camera,
                                                    const Camera* additionalCamera, std::string* error) {
-    const CapturedImage* image = Take(width, height, camera, additionalCamera, error);
-    return image ? std::optional<CapturedImage>(*image) : std::nullopt;
+    if (!Take(width, height, camera, additionalCamera, error)) return std::nullopt;
+    // Handed over rather than copied; the next picture makes its pixels afresh.
+    return std::optional<CapturedImage>(std::move(target_->image));
 }
 
 const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* camera, const Camera* additionalCamera,

@@ -882,6 +882,7 @@ struct SceneRenderer::Impl {
     }
     bool CopyDirect(const SDL_Surface* pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, bool blend) {
         raster::Pixels source;
+        if (!(std::fabs(dst.x) < 1e8f && std::fabs(dst.y) < 1e8f && dst.w < 1e8f && dst.h < 1e8f)) return false;
         // Whole pixels as SDL takes them: each of the rectangle's numbers truncated.
         const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if (!direct || w != src.w || h != src.h || !AsPixels(pixels, source)) return false;

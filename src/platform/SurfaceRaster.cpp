@@ -265,6 +265,11 @@ void FillTriangle(const Canvas& canvas, const float (&x)[3], const float (&y)[3]
 void BlitTriangle(const Canvas& canvas, const Pixels& source, const int (&u)[3], const int (&v)[3], const float (&x)[3],
                   const float (&y)[3], Rgba tint, bool blend) {
     if (source.width <= 0 || source.height <= 0) return;
+    // Texel arithmetic multiplies edge values by texel distances: corners beyond a million pixels
+    // could overflow it, and are far past anything a camera shows (the software renderer's own
+    // arithmetic breaks down much sooner).
+    for (int k = 0; k < 3; ++k)
+        if (!(std::fabs(x[k]) < 1e6f) || !(std::fabs(y[k]) < 1e6f)) return;
     Setup t;
     if (!t.Start(canvas, x, y)) return;
     // Texel corners; the interpolation reaches its largest values, so those step one texel in.

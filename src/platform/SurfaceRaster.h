@@ -36,13 +36,15 @@ struct Pixels {
 };
 
 /// Paints a triangle with corners in viewport pixels in one colour: over what is there with its
-/// alpha when `blend`, else replacing it (alpha included).
+/// alpha when `blend`, else replacing it (alpha included). Corners that are not numbers or lie
+/// 10^8 pixels or more away draw nothing.
 void FillTriangle(const Canvas& canvas, const float (&x)[3], const float (&y)[3], Rgba color, bool blend);
 
 
 /// Paints a triangle with corners in viewport pixels (x, y) showing the source's texels (u, v)
 /// at its corners, nearest texel, each channel multiplied by `tint`: blended over what is there by
-/// the resulting alpha when `blend`, else replacing it. Texels outside the source draw nothing.
+/// the resulting alpha when `blend`, else replacing it. Texels outside the source, and corners a
+/// million pixels or more away, draw nothing.
 void BlitTriangle(const Canvas& canvas, const Pixels& source, const int (&u)[3], const int (&v)[3], const float (&x)[3],
                   const float (&y)[3], Rgba tint, bool blend);
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/SurfaceRaster.h"
@@ -201,6 +202,20 @@ TEST_F(SurfaceRasterTest, CopiesLandLikeTheSoftwareRenderersAndStayInsideTheClip
     const auto* first = static_cast<const uint8_t*>(ours->pixels);
     EXPECT_EQ(first[0], 40);
     EXPECT_EQ(first[2], 200);
+}
+
+TEST_F(SurfaceRasterTest, CornersThatAreNotNumbersOrAreFarAwayDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Corners broken[] = {{{nan, 10, 20}, {10, 12, 50}}, {{10, inf, 20}, {10, 12, 50}}, {{-1e12f, 1e12f, 30}, {-1e12f, 40, 1e12f}}};
+    const int u[3] = {0, 12, 5}, v[3] = {0, 3, 8};
+    for (const Corners& c : broken) {
+        raster::FillTriangle(canvas, c.x, c.y, {255, 0, 0, 255}, false);
+        raster::BlitTriangle(canvas, source, u, v, c.x, c.y, {255, 255, 255, 255}, false);
+    }
+    // Textured corners past a million pixels are left out too (their texel arithmetic would overflow).
+    const Corners huge{{-5e6f, 5e6f, 40}, {-5e6f, 30, 5e6f}};
+    raster::BlitTriangle(canvas, source, u, v, huge.x, huge.y, {255, 255, 255, 255}, false);
+    EXPECT_EQ(Differing(0), 0);
 }
 
 }  // namespace

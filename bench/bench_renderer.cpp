@@ -1,6 +1,7 @@
-// Cost of drawing one frame of the scene "Game" off-screen at 540 x 960 with SDL's software
-// renderer (the scene through the main camera, then the UI), and of one captured picture of it
-// (drawn, read back and encoded as PNG), each against a bare SDL fill of a surface of the same size.
+// Cost of drawing one frame of the scene "Game" off-screen at 540 x 960 as captures draw it (SDL's
+// software renderer over a surface, which the scene renderer also writes into directly; the scene
+// through the main camera, then the UI), and of one captured picture of it (drawn, read back and
+// encoded as PNG), each against a bare SDL fill of a surface of the same size.
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,7 @@ void BM_DrawGameSceneOffscreen(benchmark::State& state) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
         {
-            engine::SceneRenderer renderer(target);
+            engine::SceneRenderer renderer(target, surface);
             const engine::PixelRect viewport{0, 0, WIDTH, HEIGHT};
             BareFill fill;
             bench::Interleaved(

@@ -20,6 +20,7 @@
 #include "platform/RichText.h"
 #include "platform/SceneObject.h"
 #include "platform/SdlCalls.h"
+#include "platform/SurfaceRaster.h"
 #include "platform/UI.h"
 
 namespace engine {
@@ -99,6 +100,18 @@ Uint8 ToByte(float v) {
 }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+// A rotation after a scale, as the three columns of its matrix: one multiply and add per
+// coordinate, where rotating by the quaternion for every vertex costs several times that.
+struct Linear {
+    Vector3 x, y, z;
+    static Linear RotationScale(const Quaternion& q, Vector3 scale) {
+        return {q * Vector3{scale.x, 0, 0}, q * Vector3{0, scale.y, 0}, q * Vector3{0, 0, scale.z}};
+    }
+    Vector3 operator()(Vector3 v) const {
+        return {x.x * v.x + y.x * v.y + z.x * v.z, x.y * v.x + y.y * v.y + z.y * v.z, x.z * v.x + y.z * v.y + z.z * v.z};
+    }
+};
+
 // How one camera maps camera-space points onto the viewport.
 struct View {
     Vector3 position;
@@ -151,6 +164,15 @@ struct Triangle {
     int sortingOrder; // sorting order, for equal depths
 };
 
+// A triangle's place in the painting order (see Triangle).
+struct PaintKey {
+    int layer;
+    float depth;
+    int queue;
+    int sortingOrder;
+    std::uint32_t index;  // into the frame's triangles
+};
+
 struct TextKey {
     std::string text;
     int size;
@@ -165,39 +187,128 @@ struct PictureKey {
 };
 struct TextTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // the texture's pixels, kept when drawing straight into a surface
     int width = 0, height = 0;
     int lastUsed = 0;
 };
+
+// Where a surface's channels are, when it is 32-bit with 8-bit channels and an alpha channel.
+bool ChannelShifts(const SDL_PixelFormat& f, int& r, int& g, int& b, int& a) {
+    if (f.BytesPerPixel != 4 || f.Rloss || f.Gloss || f.Bloss || f.Aloss || !f.Amask) return false;
+    r = f.Rshift, g = f.Gshift, b = f.Bshift, a = f.Ashift;
+    return true;
+}
+
+// A surface as a source of pixels for raster::Copy; false when its layout is not one Copy reads.
+bool AsPixels(const SDL_Surface* surface, raster::Pixels& out) {
+    if (!surface || SDL_MUSTLOCK(surface) || !ChannelShifts(*surface->format, out.rShift, out.gShift, out.bShift, out.aShift))
+        return false;
+    out.pixels = static_cast<const uint8_t*>(surface->pixels);
+    out.pitch = surface->pitch;
+    out.width = surface->w;
+    out.height = surface->h;
+    return true;
+}
 
 }  // namespace
 
 struct SceneRenderer::Impl {
     SDL_Renderer* target;
+    // The surface `target` draws into, when flat shapes and plain copies are written into it directly.
+    SDL_Surface* surface = nullptr;
+    raster::Canvas canvas;  // the surface and the current viewport, valid while `direct`
+    bool direct = false;
     std::string fontFile;
     bool ttfStarted = false;
     bool fontFailed = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // by pixel size and bold
     std::map<TextKey, TextTexture> texts;
+    struct MeasuredText {
+        int width = 0;
+        int lastUsed = 0;
+    };
+    std::map<TextKey, MeasuredText> widths;
     struct PictureTextureEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the texture's pixels, kept when drawing straight into a surface
         int lastUsed = 0;
     };
     std::map<PictureKey, PictureTextureEntry> pictures;
     std::set<SDL_Texture*> opaquePictures;  // without a see-through pixel: drawn without blending
+    std::unordered_map<SDL_Texture*, SDL_Surface*> pictureSurfaces;  // each picture texture's kept pixels
     std::unordered_map<const Graphic*, std::pair<int, int>> drawnSizes;  // each image's size last frame
     int frame = 0;
     std::vector<Triangle> triangles;
+    std::vector<PaintKey> order;
+    float coverAmount = 0;  // the global cover colour and its amount, read once a scene
+    Color coverColor;
     std::vector<SDL_Vertex> vertices;
     View view;
 
-    explicit Impl(SDL_Renderer* r) : target(r), fontFile(FontSetting()) {}
+    Impl(SDL_Renderer* r, SDL_Surface* s) : target(r), surface(s), fontFile(FontSetting()) {
+        int shift = 0;
+        if (surface && !ChannelShifts(*surface->format, shift, shift, shift, shift)) surface = nullptr;
+    }
     ~Impl() {
-        for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
-        for (auto& [key, t] : pictures)
+        for (auto& [key, t] : texts) {
+            SDL_DestroyTexture(t.texture);
+            if (t.pixels) SDL_FreeSurface(t.pixels);
+        }
+        for (auto& [key, t] : pictures) {
             if (t.texture) SDL_DestroyTexture(t.texture);
+            if (t.pixels) SDL_FreeSurface(t.pixels);
+        }
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
         if (ttfStarted) TTF_Quit();
+    }
+
+    // Sets the viewport, and whether shapes go straight into the surface: only while it needs no lock.
+    void SetViewport(const PixelRect& viewport) {
+        SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
+        SDL_RenderSetViewport(target, &rect);
+        direct = surface && !SDL_MUSTLOCK(surface);
+        if (!direct) return;
+        canvas.pixels = static_cast<uint8_t*>(surface->pixels);
+        canvas.pitch = surface->pitch;
+        canvas.width = surface->w;
+        canvas.height = surface->h;
+        canvas.clipX = canvas.originX = viewport.x;
+        canvas.clipY = canvas.originY = viewport.y;
+        canvas.clipWidth = viewport.width;
+        canvas.clipHeight = viewport.height;
+        ChannelShifts(*surface->format, canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift);
+    }
+
+    // Draws a flat triangle straight into the surface (only while `direct`).
+    void FillDirect(const std::array<SDL_Vertex, 3>& v, bool blend) {
+        SDL_RenderFlush(target);  // what SDL was asked to draw comes first
+        const float x[3] = {v[0].position.x, v[1].position.x, v[2].position.x};
+        const float y[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
+        const SDL_Color c = v[0].color;
+        raster::FillTriangle(canvas, x, y, raster::Rgba{c.r, c.g, c.b, c.a}, blend);
+    }
+
+    // Draws textured triangles (three vertices each, one colour) straight into the surface; false
+    // when the texture's pixels were not kept (SDL draws them then).
+    bool BlitDirect(SDL_Texture* texture, const SDL_Vertex* v, std::size_t count, bool blend) {
+        if (!direct) return false;
+        auto found = pictureSurfaces.find(texture);
+        raster::Pixels source;
+        if (found == pictureSurfaces.end() || !AsPixels(found->second, source)) return false;
+        SDL_RenderFlush(target);
+        const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+        for (std::size_t i = 0; i + 2 < count; i += 3) {
+            const float x[3] = {v[i].position.x, v[i + 1].position.x, v[i + 2].position.x};
+            const float y[3] = {v[i].position.y, v[i + 1].position.y, v[i + 2].position.y};
+            const int u[3] = {static_cast<int>(v[i].tex_coord.x * w), static_cast<int>(v[i + 1].tex_coord.x * w),
+                              static_cast<int>(v[i + 2].tex_coord.x * w)};
+            const int t[3] = {static_cast<int>(v[i].tex_coord.y * h), static_cast<int>(v[i + 1].tex_coord.y * h),
+                              static_cast<int>(v[i + 2].tex_coord.y * h)};
+            const SDL_Color c = v[i].color;
+            raster::BlitTriangle(canvas, source, u, t, x, y, raster::Rgba{c.r, c.g, c.b, c.a}, blend);
+        }
+        return true;
     }
 
     // ---------------------------------------------------------------- pictures
@@ -247,6 +358,7 @@ struct SceneRenderer::Impl {
         svg.insert(4, " width=\"" + std::to_string(key.width) + "\" height=\"" + std::to_string(key.height) +
                           "\" preserveAspectRatio=\"none\"");
         SDL_Texture* texture = nullptr;
+        SDL_Surface* kept = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
             SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, key.width, key.height);
             // In the off-screen target's layout, so that drawing it needs no conversion.
@@ -255,13 +367,15 @@ struct SceneRenderer::Impl {
             if (surface) {
                 texture = SDL_CreateTextureFromSurface(target, surface);
                 if (texture && Opaque(*surface)) opaquePictures.insert(texture);
-                SDL_FreeSurface(surface);
+                if (texture && this->surface) kept = surface;
+                else SDL_FreeSurface(surface);
                 // Rasterised at about the drawn size, so the nearest texel is close enough and fast.
                 if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
             }
             SDL_RWclose(rw);
         }
-        pictures.emplace(key, PictureTextureEntry{texture, frame});
+        pictures.emplace(key, PictureTextureEntry{texture, kept, frame});
+        if (kept) pictureSurfaces[texture] = kept;
         return texture;
     }
 
@@ -323,8 +437,7 @@ struct SceneRenderer::Impl {
         // The scene's background cover: the background's materials blend towards one colour; what is
         // played with (blendables, glass, juice, hand, blender) keeps its own.
         const bool backgroundAware = material && BackgroundShaders().count(material->shader);
-        const float cover = backgroundAware ? Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount")) : 0.0f;
-        const Color coverColor = Shader::GetGlobalColor("_SetColor");
+        const float cover = backgroundAware ? coverAmount : 0.0f;
         const ShaderFunction* shader = nullptr;
         if (material)
             if (auto found = Shaders().find(material->shader); found != Shaders().end()) shader = &found->second.function;
@@ -339,15 +452,19 @@ struct SceneRenderer::Impl {
         const Vector3 normalScale{scale.y * scale.z, scale.x * scale.z, scale.x * scale.y};
         const Vector3 offset = view.ToCamera(position);
         const Quaternion toCamera = view.inverseRotation * rotation;
+        const Linear toView = Linear::RotationScale(toCamera, scale);
+        const Linear normalToWorld = Linear::RotationScale(rotation, normalScale);
+        const Linear normalToView = Linear::RotationScale(toCamera, normalScale);
         for (std::size_t i = 0; i < mesh.triangleCount(); ++i) {
             std::array<Vector3, 3> c;
-            for (int k = 0; k < 3; ++k) c[k] = offset + toCamera * Vector3::Scale(mesh.positions[i * 3 + k], scale);
+            for (int k = 0; k < 3; ++k) c[k] = offset + toView(mesh.positions[i * 3 + k]);
             if (c[0].z < view.nearPlane && c[1].z < view.nearPlane && c[2].z < view.nearPlane) continue;
-            Vector3 worldNormal = rotation * Vector3::Scale(mesh.normals[i], normalScale);
+            Vector3 worldNormal = normalToWorld(mesh.normals[i]);
             const float length = worldNormal.magnitude();
             if (!(length > 1e-12f)) continue;
             worldNormal = worldNormal / length;
-            const Vector3 cameraNormal = view.inverseRotation * worldNormal;
+            // Only its side matters here, which its length does not change.
+            const Vector3 cameraNormal = normalToView(mesh.normals[i]);
             const float facing = view.orthographic ? cameraNormal.z : Vector3::Dot(cameraNormal, c[0]);
             float light = AMBIENT + DIFFUSE * std::max(0.0f, -Vector3::Dot(worldNormal, LIGHT_DIRECTION));
             if (facing >= 0) {
@@ -453,9 +570,14 @@ struct SceneRenderer::Impl {
     }
 
     std::size_t DrawScene(const Camera& camera, PixelRect viewport, bool clear) {
-        SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
-        SDL_RenderSetViewport(target, &rect);
-        if (clear) {
+        SetViewport(viewport);
+        if (clear && direct) {
+            // Filled here rather than by SDL, whose fill writes past the caches: the triangles that
+            // follow then find the surface there instead of in memory.
+            const SDL_Color bg = ToSdl(camera.backgroundColor);
+            SDL_RenderFlush(target);
+            raster::Fill(canvas, raster::Rgba{bg.r, bg.g, bg.b, 255});
+        } else if (clear) {
             const SDL_Color bg = ToSdl(camera.backgroundColor);
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, bg.r, bg.g, bg.b, 255);
@@ -463,6 +585,8 @@ struct SceneRenderer::Impl {
         }
         if (viewport.width <= 0 || viewport.height <= 0 || !view.Set(camera, viewport)) return 0;
         triangles.clear();
+        coverAmount = Mathf::Clamp01(Shader::GetGlobalFloat("_SetColorAmount"));
+        coverColor = Shader::GetGlobalColor("_SetColor");
         for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
             if (r->isVisible()) AddMesh(*r);
         // Skinned meshes draw like static ones: the shape their filter names, at their pose.
@@ -474,7 +598,13 @@ struct SceneRenderer::Impl {
             if (s->isVisible()) AddSprite(*s);
         for (const ParticleSystem* p : FindObjectsOfType<ParticleSystem>())
             if (p->isActiveAndEnabled()) AddParticles(*p);
-        std::stable_sort(triangles.begin(), triangles.end(), [](const Triangle& a, const Triangle& b) {
+        // The painting order, sorted as small keys rather than moving the triangles themselves.
+        order.clear();
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            const Triangle& t = triangles[i];
+            order.push_back({t.layer, t.depth, t.queue, t.sortingOrder, static_cast<std::uint32_t>(i)});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const PaintKey& a, const PaintKey& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.depth != b.depth) return a.depth > b.depth;
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -487,12 +617,22 @@ struct SceneRenderer::Impl {
         SDL_Texture* texture = nullptr;
         auto flush = [&] {
             if (vertices.empty()) return;
+            if (texture && BlitDirect(texture, vertices.data(), vertices.size(), blending)) {
+                vertices.clear();
+                return;
+            }
             SDL_SetRenderDrawBlendMode(target, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             if (texture) SetPictureBlending(texture, blending ? 0 : 255);
             SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
             vertices.clear();
         };
-        for (const Triangle& t : triangles) {
+        for (const PaintKey& key : order) {
+            const Triangle& t = triangles[key.index];
+            if (direct && !t.texture) {
+                flush();
+                FillDirect(t.vertices, t.vertices[0].color.a != 255);
+                continue;
+            }
             const bool opaque = t.vertices[0].color.a == 255 && (!t.texture || opaquePictures.count(t.texture));
             if (opaque == blending || t.texture != texture) {
                 flush();
@@ -543,6 +683,14 @@ struct SceneRenderer::Impl {
 
     void FillPolygon(const Quad& q, const std::vector<SDL_FPoint>& uv, SDL_Color color) {
         if (uv.size() < 3) return;
+        if (direct) {
+            const SDL_FPoint first = q.At(uv[0].x, uv[0].y);
+            for (std::size_t i = 1; i + 1 < uv.size(); ++i)
+                FillDirect({SDL_Vertex{first, color, {0, 0}}, SDL_Vertex{q.At(uv[i].x, uv[i].y), color, {0, 0}},
+                            SDL_Vertex{q.At(uv[i + 1].x, uv[i + 1].y), color, {0, 0}}},
+                           color.a != 255);
+            return;
+        }
         vertices.clear();
         const SDL_FPoint first = q.At(uv[0].x, uv[0].y);
         for (std::size_t i = 1; i + 1 < uv.size(); ++i) {
@@ -686,6 +834,7 @@ struct SceneRenderer::Impl {
                 }
         }
         if (vertices.empty()) return;
+        if (BlitDirect(texture, vertices.data(), vertices.size(), color.a != 255 || !opaquePictures.count(texture))) return;
         SetPictureBlending(texture, color.a);
         SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     }
@@ -715,12 +864,31 @@ struct SceneRenderer::Impl {
         const float ty1 = (1 - (region.y + v0 * region.height)) * static_cast<float>(h);
         const SDL_Rect src{static_cast<int>(std::floor(tx0)), static_cast<int>(std::floor(ty0)),
                            std::max(1, static_cast<int>(std::lround(tx1 - tx0))), std::max(1, static_cast<int>(std::lround(ty1 - ty0)))};
+        if (CopyDirect(texture, src, dst, color, color.a != 255 || !opaquePictures.count(texture))) return true;
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SetPictureBlending(texture, color.a);
         SDL_RenderCopyF(target, texture, &src, &dst);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
+
+    // An unscaled copy of a texture's part written straight into the surface; false when it is
+    // scaled or the texture's pixels were not kept (SDL draws it then).
+    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, bool blend) {
+        if (!direct) return false;
+        auto found = pictureSurfaces.find(texture);
+        return found != pictureSurfaces.end() && CopyDirect(found->second, src, dst, tint, blend);
+    }
+    bool CopyDirect(const SDL_Surface* pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, bool blend) {
+        raster::Pixels source;
+        if (!(std::fabs(dst.x) < 1e8f && std::fabs(dst.y) < 1e8f && dst.w < 1e8f && dst.h < 1e8f)) return false;
+        // Whole pixels as SDL takes them: each of the rectangle's numbers truncated.
+        const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (!direct || w != src.w || h != src.h || !AsPixels(pixels, source)) return false;
+        SDL_RenderFlush(target);
+        raster::Copy(canvas, source, src.x, src.y, src.w, src.h, x, y, raster::Rgba{tint.r, tint.g, tint.b, tint.a}, blend);
         return true;
     }
 
@@ -824,6 +992,8 @@ struct SceneRenderer::Impl {
                 entry.texture = SDL_CreateTextureFromSurface(target, surface);
                 entry.width = surface->w;
                 entry.height = surface->h;
+                // Kept in the target's own layout, so that drawing it needs no conversion.
+                if (entry.texture && this->surface) entry.pixels = SDL_ConvertSurfaceFormat(surface, this->surface->format->format, 0);
                 SDL_FreeSurface(surface);
                 if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             }
@@ -833,12 +1003,17 @@ struct SceneRenderer::Impl {
         return found->second.texture ? &found->second : nullptr;
     }
 
+    // Measured once while the text is shown: laying out a label every frame measures each word.
     int TextWidth(const std::string& text, int size, bool bold, bool italic) {
         TTF_Font* font = Font(size, bold);
         if (!font || text.empty()) return 0;
+        auto [found, fresh] = widths.try_emplace(TextKey{text, size, bold, italic});
+        found->second.lastUsed = frame;
+        if (!fresh) return found->second.width;
         TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
         int w = 0, h = 0;
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        found->second.width = w;
         return w;
     }
 
@@ -969,14 +1144,16 @@ struct SceneRenderer::Impl {
                         drawBent(*t, left + p.x + dx, y + (line.height - static_cast<float>(t->height)) / 2 + dy, c, alpha);
                         continue;
                     }
-                    SDL_SetTextureColorMod(t->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-                    SDL_SetTextureAlphaMod(t->texture, ToByte(alpha));
                     // Centre of the piece in rectangle pixels, then placed along the rectangle's axes.
                     const float cx = left + p.x + static_cast<float>(t->width) / 2 + dx;
                     const float cy = y + (line.height - static_cast<float>(t->height)) / 2 + static_cast<float>(t->height) / 2 + dy;
                     const SDL_FPoint centre{q.upperLeft.x + ux.x * cx + uy.x * cy, q.upperLeft.y + ux.y * cx + uy.y * cy};
                     const SDL_FRect dst{centre.x - static_cast<float>(t->width) / 2, centre.y - static_cast<float>(t->height) / 2,
                                         static_cast<float>(t->width), static_cast<float>(t->height)};
+                    const SDL_Color tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
+                    if (angle == 0 && t->pixels && CopyDirect(t->pixels, SDL_Rect{0, 0, t->width, t->height}, dst, tint, true)) continue;
+                    SDL_SetTextureColorMod(t->texture, tint.r, tint.g, tint.b);
+                    SDL_SetTextureAlphaMod(t->texture, tint.a);
                     SDL_RenderCopyExF(target, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
                 }
                 y += line.height;
@@ -1051,8 +1228,7 @@ struct SceneRenderer::Impl {
 
     void DrawUI(const Camera* camera, PixelRect viewport, bool screenUI) {
         ++frame;
-        SDL_Rect rect{viewport.x, viewport.y, viewport.width, viewport.height};
-        SDL_RenderSetViewport(target, &rect);
+        SetViewport(viewport);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         if (viewport.width <= 0 || viewport.height <= 0) return;
         const bool haveView = camera && view.Set(*camera, viewport);
@@ -1073,17 +1249,24 @@ struct SceneRenderer::Impl {
             if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
                 if (it->second.texture) {
                     opaquePictures.erase(it->second.texture);
+                    pictureSurfaces.erase(it->second.texture);
                     SDL_DestroyTexture(it->second.texture);
                 }
+                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
                 it = pictures.erase(it);
             } else {
                 ++it;
             }
         }
+        for (auto it = widths.begin(); it != widths.end();) {
+            if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) it = widths.erase(it);
+            else ++it;
+        }
         // Text textures of labels no longer shown.
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
                 SDL_DestroyTexture(it->second.texture);
+                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
                 it = texts.erase(it);
             } else {
                 ++it;
@@ -1103,7 +1286,7 @@ void SceneRenderer::RegisterShader(const std::string& name, ShaderFunction shade
     else Shaders().erase(name);
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* target, SDL_Surface* surface) : impl_(std::make_unique<Impl>(target, surface)) {}
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::fontMissing() const { return impl_->fontFailed; }

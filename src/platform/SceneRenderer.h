@@ -20,6 +20,7 @@
 #include "platform/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -46,8 +47,10 @@ struct PixelRect {
 /// Draws scenes and UI into one SDL renderer; keeps its font and text caches between frames.
 class SceneRenderer {
 public:
-    /// Draws into `target` (not owned; it must outlive this renderer).
-    explicit SceneRenderer(SDL_Renderer* target);
+    /// Draws into `target` (not owned; it must outlive this renderer). With `surface`, the one
+    /// `target` is a software renderer over, flat shapes and unscaled copies of pictures and texts
+    /// are written into its pixels directly, several times faster than through `target`.
+    explicit SceneRenderer(SDL_Renderer* target, SDL_Surface* surface = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -19,6 +19,7 @@ std::array<uint8_t, 3> CapturedImage::At(int x, int y) const {
 }
 
 namespace {
+
 // Copies RGBA pixels out as RGB, softening the stair steps of edges: a pixel whose four
 // neighbours differ in brightness by more than a sixteenth is mixed half with them. Far cheaper
 // than drawing at a larger size and averaging down, and the same pixels always give the same picture.
@@ -30,30 +31,56 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         return v;
     };
     auto luma = [](const uint8_t* p) { return p[0] + 2 * p[1] + p[2]; };
+    // Whether four pixels from `a` are the two pixels of `two`, twice.
+    auto same16 = [](const uint8_t* a, uint64_t two) {
+        uint64_t a0, a1;
+        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8);
+        return ((a0 ^ two) | (a1 ^ two)) == 0;
+    };
+    // One pixel of the row at byte offset i: copied, or mixed with its neighbours on an edge.
+    auto one = [&](const uint8_t* row, const uint8_t* up, const uint8_t* down, int x, uint8_t* out) {
+        const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
+        const uint32_t c = pixel(row + i);
+        // Most of a flat-shaded picture is runs of one colour: copied as they are.
+        if (c == pixel(row + il) && c == pixel(row + ir) && c == pixel(up + i) && c == pixel(down + i)) {
+            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
+            return;
+        }
+        const int l = luma(row + i), ll = luma(row + il), lr = luma(row + ir), lu = luma(up + i), ld = luma(down + i);
+        if (std::max({l, ll, lr, lu, ld}) - std::min({l, ll, lr, lu, ld}) <= EDGE) {
+            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
+            return;
+        }
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + up[i + k] + down[i + k] + 4) / 8);
+    };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         const uint8_t* up = y > 0 ? row - pitch : row;
         const uint8_t* down = y + 1 < height ? row + pitch : row;
-        for (int x = 0; x < width; ++x) {
-            const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
-            const uint32_t c = pixel(row + i);
-            // Most of a flat-shaded picture is runs of one colour: copied as they are.
-            if (c == pixel(row + il) && c == pixel(row + ir) && c == pixel(up + i) && c == pixel(down + i)) {
-                *out++ = row[i];
-                *out++ = row[i + 1];
-                *out++ = row[i + 2];
+        int x = 0;
+        if (width > 0) one(row, up, down, x++, out), out += 3;
+        // Four pixels at a time while they are one colour with all their neighbours (the common
+        // case): the four, the pixels left and right of them and the rows above and below.
+        uint32_t colour = 0;
+        uint8_t rgb[12];  // that colour's red, green and blue four times
+        bool haveColour = false;
+        for (; x + 4 < width; x += 4, out += 12) {
+            const uint8_t* p = row + x * 4;
+            const uint32_t c = pixel(p);
+            const uint64_t four = uint64_t{c} << 32 | c;
+            if (!same16(p, four) || pixel(p - 4) != c || pixel(p + 16) != c || !same16(up + x * 4, four) ||
+                !same16(down + x * 4, four)) {
+                for (int k = 0; k < 4; ++k) one(row, up, down, x + k, out + 3 * k);
                 continue;
             }
-            const int l = luma(row + i), ll = luma(row + il), lr = luma(row + ir), lu = luma(up + i), ld = luma(down + i);
-            if (std::max({l, ll, lr, lu, ld}) - std::min({l, ll, lr, lu, ld}) <= EDGE) {
-                *out++ = row[i];
-                *out++ = row[i + 1];
-                *out++ = row[i + 2];
-                continue;
+            if (!haveColour || c != colour) {
+                for (int k = 0; k < 4; ++k) std::memcpy(rgb + 3 * k, p, 3);
+                colour = c, haveColour = true;
             }
-            for (int k = 0; k < 3; ++k)
-                *out++ = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + up[i + k] + down[i + k] + 4) / 8);
+            std::memcpy(out, rgb, 12);
         }
+        for (; x < width; ++x, out += 3) one(row, up, down, x, out);
     }
 }
 }  // namespace
@@ -78,8 +105,9 @@ ScreenCapture::~ScreenCapture() = default;
 
 std::optional<CapturedImage> ScreenCapture::Render(int width, int height, const Camera* camera,
                                                    const Camera* additionalCamera, std::string* error) {
-    const CapturedImage* image = Take(width, height, camera, additionalCamera, error);
-    return image ? std::optional<CapturedImage>(*image) : std::nullopt;
+    if (!Take(width, height, camera, additionalCamera, error)) return std::nullopt;
+    // Handed over rather than copied; the next picture makes its pixels afresh.
+    return std::optional<CapturedImage>(std::move(target_->image));
 }
 
 const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
@@ -99,7 +127,7 @@ const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* ca
         if (!t->surface) return fail(std::string("cannot make an off-screen surface: ") + SDL_GetError());
         t->renderer = SDL_CreateSoftwareRenderer(t->surface);
         if (!t->renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
-        t->scene = std::make_unique<SceneRenderer>(t->renderer);
+        t->scene = std::make_unique<SceneRenderer>(t->renderer, t->surface);
         target_ = std::move(t);
     }
     Target& t = *target_;
@@ -131,31 +159,212 @@ void AppendChunk(std::string& out, const char (&type)[5], const uint8_t* data, s
     AppendBigEndian(out, static_cast<uint32_t>(crc));
 }
 
+// Deflate with the format's fixed codes, for pictures: mostly runs of one colour and rows like the
+// one above, so matches only at the distance of one pixel and of one row, found by comparing
+// words. Far faster than a general compressor at nearly the same size.
+class RunDeflater {
+public:
+    // Appends to `out` one final block of rows of `rowBytes` bytes, each after a filter byte of 0.
+    RunDeflater(std::vector<uint8_t>& out, std::size_t rowBytes) : out_(out), rowBytes_(rowBytes) {
+        static const Tables tables;
+        tables_ = &tables;
+        rowDistance_ = Distance(rowBytes + 1);
+        Put(1, 1), Put(1, 2);  // the last block, fixed codes
+    }
+    // The next row, and the one before it (null for the first).
+    void Row(const uint8_t* row, const uint8_t* above) {
+        Literal(0);  // filter type None
+        adler_.Byte(0);
+        std::size_t i = 0;
+        while (i < rowBytes_) {
+            const std::size_t left = rowBytes_ - i;
+            const std::size_t pixelRun = i >= 3 ? Same(row + i, row + i - 3, left) : 0;
+            // A long run of one colour needs no other choice.
+            const std::size_t rowRun = above && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
+            const std::size_t run = std::max(pixelRun, rowRun);
+            if (run < 3 && i % 3 == 0 && left >= 3) {
+                // A pixel unlike its neighbours: its three bytes as literals, in one write.
+                const Code& r = tables_->literal[row[i]];
+                const Code& g = tables_->literal[row[i + 1]];
+                const Code& b = tables_->literal[row[i + 2]];
+                Put(r.code | g.code << r.bits | b.code << (r.bits + g.bits), r.bits + g.bits + b.bits);
+                adler_.Byte(row[i]), adler_.Byte(row[i + 1]), adler_.Byte(row[i + 2]);
+                i += 3;
+                continue;
+            }
+            if (run < 3) {
+                adler_.Byte(row[i]);
+                Literal(row[i++]);
+                continue;
+            }
+            if (pixelRun >= rowRun) adler_.Repeated(row + i - 3, run);
+            else adler_.Bytes(row + i, run);
+            const uint32_t distance = pixelRun >= rowRun ? tables_->pixelDistance : rowDistance_.code;
+            const int distanceBits = pixelRun >= rowRun ? 5 : rowDistance_.bits;
+            for (std::size_t done = 0; done < run;) {
+                std::size_t length = std::min<std::size_t>(258, run - done);
+                if (run - done - length > 0 && run - done - length < 3) length -= 3;  // leave a match's worth
+                if (length < 3) {
+                    for (; done < run; ++done) Literal(row[i + done]);
+                    break;
+                }
+                Put(tables_->length[length].code, tables_->length[length].bits);
+                Put(distance, distanceBits);
+                done += length;
+            }
+            i += run;
+        }
+        adler_.Reduce();
+    }
+    // Ends the stream; the checksum of what it holds.
+    uint32_t End() {
+        Put(tables_->literal[256].code, tables_->literal[256].bits);
+        if (used_ > 0) Put(0, 8 - used_);
+        return adler_.Value();
+    }
+
+private:
+    struct Code {
+        uint32_t code = 0;  // bits in the order they are written, with any extra bits above
+        int bits = 0;
+    };
+    static uint32_t Reverse(uint32_t code, int bits) {
+        uint32_t r = 0;
+        for (int i = 0; i < bits; ++i) r |= ((code >> i) & 1) << (bits - 1 - i);
+        return r;
+    }
+    struct Tables {
+        Code literal[288];
+        Code length[259];  // by match length 3 to 258: its symbol and extra bits
+        uint32_t pixelDistance = 0;
+        Tables() {
+            for (uint32_t s = 0; s < 288; ++s) {
+                const int bits = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+                const uint32_t code = s < 144 ? 0x30 + s : s < 256 ? 0x190 + (s - 144) : s < 280 ? s - 256 : 0xc0 + (s - 280);
+                literal[s] = {Reverse(code, bits), bits};
+            }
+            static const int base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31,
+                                         35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+            for (int n = 3; n <= 258; ++n) {
+                int k = 28;
+                while (base[k] > n) --k;
+                const Code symbol = literal[257 + k];
+                length[n] = {symbol.code | static_cast<uint32_t>(n - base[k]) << symbol.bits, symbol.bits + extra[k]};
+            }
+            pixelDistance = Distance(3).code;
+        }
+    };
+    // A distance's code (five bits, reversed) and extra bits.
+    static Code Distance(std::size_t distance) {
+        int code = 0;
+        uint32_t base = 1;
+        for (; code < 29; ++code) {
+            const int extra = code < 4 ? 0 : code / 2 - 1;
+            if (distance < base + (1u << extra)) {
+                return {Reverse(static_cast<uint32_t>(code), 5) | static_cast<uint32_t>(distance - base) << 5, 5 + extra};
+            }
+            base += 1u << extra;
+        }
+        return {};
+    }
+    // How many bytes from `a` equal those from `b`, up to `limit`.
+    static std::size_t Same(const uint8_t* a, const uint8_t* b, std::size_t limit) {
+        std::size_t n = 0;
+        while (n + 8 <= limit) {
+            uint64_t x, y;
+            std::memcpy(&x, a + n, 8);
+            std::memcpy(&y, b + n, 8);
+            if (x != y) break;
+            n += 8;
+        }
+        while (n < limit && a[n] == b[n]) ++n;
+        return n;
+    }
+    void Literal(uint8_t byte) { Put(tables_->literal[byte].code, tables_->literal[byte].bits); }
+    // Up to 32 bits, first bit first.
+    void Put(uint32_t bits, int count) {
+        buffer_ |= static_cast<uint64_t>(bits) << used_;
+        used_ += count;
+        while (used_ >= 8) {
+            out_.push_back(static_cast<uint8_t>(buffer_));
+            buffer_ >>= 8;
+            used_ -= 8;
+        }
+    }
+
+    std::vector<uint8_t>& out_;
+    std::size_t rowBytes_;
+    const Tables* tables_;
+    Code rowDistance_;
+    uint64_t buffer_ = 0;
+    int used_ = 0;
+    // The stream's Adler-32 checksum, a run of one pixel at a time rather than byte by byte.
+    struct Adler {
+        static constexpr uint64_t BASE = 65521;
+        uint64_t a = 1, s = 0;  // reduced once a row: a row's sums stay far inside 64 bits
+        void Byte(uint8_t x) { a += x, s += a; }
+        // n bytes: the j-th (from 1) enters n - j + 1 sums. Summed in pieces small enough for 32
+        // bits, each byte apart from the others, so that it vectorises.
+        void Bytes(const uint8_t* p, std::size_t n) {
+            constexpr std::size_t PIECE = 4096;  // 255 * 4096 * 4096 / 2 < 2^32
+            uint64_t sum = 0, weighted = 0;
+            for (std::size_t at = 0; at < n; at += PIECE) {
+                const uint32_t m = static_cast<uint32_t>(std::min(PIECE, n - at));
+                uint32_t pieceSum = 0, pieceWeighted = 0;
+                for (uint32_t j = 0; j < m; ++j) {
+                    pieceSum += p[at + j];
+                    pieceWeighted += (m - j) * p[at + j];
+                }
+                // Bytes after the piece add its sum once more each.
+                weighted += pieceWeighted + (n - at - m) * uint64_t{pieceSum};
+                sum += pieceSum;
+            }
+            s += n * a + weighted;
+            a += sum;
+        }
+        // n bytes repeating the three from `q`: each byte's value times how many sums it enters.
+        void Repeated(const uint8_t* q, std::size_t n) {
+            uint64_t sum = 0, weighted = 0;
+            for (std::size_t k = 0; k < 3 && k < n; ++k) {
+                const uint64_t count = (n - k + 2) / 3;  // at positions k + 1, k + 4, ... of 1..n
+                const uint64_t positions = count * (k + 1) + 3 * count * (count - 1) / 2;
+                sum += q[k] * count;
+                weighted += q[k] * (count * (n + 1) - positions);
+            }
+            s += n * a + weighted;
+            a += sum;
+        }
+        void Reduce() { a %= BASE, s %= BASE; }
+        uint32_t Value() {
+            Reduce();
+            return static_cast<uint32_t>(s << 16 | a);
+        }
+    };
+    Adler adler_;
+};
+
 }  // namespace
 
 std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) {
     if (image.width < 1 || image.height < 1 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return std::nullopt;
-    // Every row filtered by its left neighbour (flat colours become runs of zeros) and deflated at
-    // the fastest level: a picture a frame is written in a few milliseconds, and the same pixels
-    // always give the same bytes.
+    // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
+    // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    static thread_local std::vector<uint8_t> filtered, packed;  // kept between pictures, like the picture
-    filtered.resize((rowBytes + 1) * static_cast<std::size_t>(image.height));
-    uint8_t* out = filtered.data();
+    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+    stream.clear();
+    // Literals take nine bits at most: room for every row as literals.
+    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height) * 9 / 8 + 64);
+    stream.assign({0x78, 0x01});  // deflate, 32 KiB window, fastest
+    RunDeflater deflater(stream, rowBytes);
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
-        *out++ = 1;  // filter type Sub
-        for (std::size_t i = 0; i < 3 && i < rowBytes; ++i) *out++ = row[i];
-        for (std::size_t i = 3; i < rowBytes; ++i) *out++ = static_cast<uint8_t>(row[i] - row[i - 3]);
+        deflater.Row(row, y > 0 ? row - rowBytes : nullptr);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    packed.resize(packedSize);
-    if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK) {
-        SDL_SetError("the picture could not be compressed");
-        return std::nullopt;
-    }
+    const uint32_t adler = deflater.End();
+    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<uint8_t>(static_cast<uint32_t>(image.width) >> (24 - 8 * i));
@@ -165,7 +374,7 @@ std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) 
     header[9] = 2;  // colour type: RGB
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     AppendChunk(bytes, "IHDR", header, sizeof header);
-    AppendChunk(bytes, "IDAT", packed.data(), packedSize);
+    AppendChunk(bytes, "IDAT", stream.data(), stream.size());
     AppendChunk(bytes, "IEND", nullptr, 0);
     return bytes;
 }

@@ -49,25 +49,27 @@ Scheduler::~Scheduler() {
     }
 }
 
-[[gnu::always_inline]] inline void Scheduler::Queue::Push(Routine* r) {
-    if (lastId > r->id) sorted = false;
-    lastId = r->id;
-    items.push_back(r);
+[[gnu::always_inline]] inline void Scheduler::Queue::Push(Waiting w) {
+    if (lastId > w.id) sorted = false;
+    lastId = w.id;
+    items.push_back(w);
 }
 
 namespace {
-// Min-heap order on (deadline, start order), for std::push_heap and std::pop_heap.
-// A function object rather than a function, so that the search algorithms inline it.
+// Order on (deadline, start order). A function object rather than a function, so that the
+// search algorithms inline it.
 struct EarlierDeadline {
     template <class D>
     bool operator()(const D& a, const D& b) const {
         return a.until != b.until ? a.until < b.until : a.id < b.id;
     }
 };
-template <class R>
-bool StartedEarlier(const R* a, const R* b) {
-    return a->id < b->id;
-}
+struct StartedEarlier {
+    template <class W>
+    bool operator()(const W& a, const W& b) const {
+        return a.id < b.id;
+    }
+};
 }  // namespace
 
 Coroutine Scheduler::Start(Component& host, Sequence seq) {
@@ -78,12 +80,19 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     r->host = &host;
     r->stack.push_back(std::make_shared<Sequence>(std::move(seq)));
     r->top = r->stack.back()->handle_;
+    r->top.promise().routine = r;
     routines_.push_back(std::move(routine));
     byId_[r->id] = r;
     host.routines_++;
     const auto id = r->id;
-    if (Step(*r, engine_.frameCount))
-        Enqueue(*r);
+    // A frame freed while this first step runs must not be this one; steps inside a phase are
+    // covered by the phase itself.
+    r->running = true;
+    Waiting w{id, r->top};
+    const bool waiting = Step(w, engine_.frameCount);
+    r->running = false;
+    if (waiting)
+        Enqueue(w, w.top.promise());
     else
         Finish(*r);
     return Coroutine(id);
@@ -92,6 +101,7 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
 void Scheduler::Finish(Routine& r) {
     if (byId_.erase(r.id)) r.host->routines_--;
     r.stopped = true;
+    if (r.top) r.top.promise().stopped = true;
     dirty_ = true;
 }
 
@@ -120,95 +130,104 @@ namespace {
 }
 }  // namespace
 
-void Scheduler::PopTop(Routine& r) {
+Sequence::Handle Scheduler::PopTop(Routine& r) {
     r.stack.pop_back();
     r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
+    return r.top;
 }
 
-[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r, int frame) {
-    r.running = true;
-    bool waiting = false;
-    while (r.top && !r.stopped) {
-        const Sequence::Handle h = r.top;
+[[gnu::always_inline]] inline bool Scheduler::Step(Waiting& w, int frame) {
+    Sequence::Handle h = w.top;
+    for (;;) {
+        Sequence::promise_type& p = h.promise();
         if (h.done()) [[unlikely]] {
-            PopTop(r);
+            h = PopTop(*p.routine);
+            if (!h) return false;
             continue;
         }
         h.resume();
-        Sequence::promise_type& p = h.promise();
         if (p.error) [[unlikely]] {
             LogStepFailure(std::exchange(p.error, nullptr));
-            break;
+            return false;
         }
-        if (r.stopped) break;
+        if (p.stopped) return false;
         if (h.done()) {
-            PopTop(r);  // the outer sequence resumes at once
+            h = PopTop(*p.routine);  // the outer sequence resumes at once
+            if (!h) return false;
             continue;
         }
-        r.yieldFrame = frame;
-        r.kind = p.kind;
+        p.yieldFrame = frame;
         if (p.kind == WaitKind::NextFrame) [[likely]] {
             // the commonest wait: nothing more to note
         } else if (p.kind == WaitKind::Nested) [[unlikely]] {
-            if (PushNested(r, p)) continue;
-            r.kind = WaitKind::NextFrame;
+            if (const Sequence::Handle nested = PushNested(*p.routine, p)) {
+                h = nested;
+                continue;
+            }
+            p.kind = WaitKind::NextFrame;
         } else if (p.kind == WaitKind::Seconds) {
-            r.until = engine_.time + p.seconds;
+            p.until = engine_.time + p.seconds;
         } else if (p.kind == WaitKind::Realtime) {
-            r.until = engine_.unscaledTime + p.seconds;
+            p.until = engine_.unscaledTime + p.seconds;
         }
-        waiting = true;
-        break;
+        w.top = h;
+        return true;
     }
-    r.running = false;
-    return waiting && !r.stopped;
 }
 
-bool Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
+Sequence::Handle Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
     auto nested = p.TakeNested();
-    if (!nested || !*nested) return false;
+    if (!nested || !*nested) return nullptr;
     r.stack.push_back(std::move(nested));
     r.top = r.stack.back()->handle_;
-    return true;
+    r.top.promise().routine = &r;
+    return r.top;
 }
 
-bool Scheduler::ConditionHolds(Routine& r) {
+bool Scheduler::ConditionHolds(Sequence::promise_type& p) {
     try {
-        const Wait& w = r.top.promise().current;
-        if (r.kind == WaitKind::Until) {
-            auto& p = std::get<WaitUntil>(w).predicate;
-            return !p || p();
+        const Wait& w = p.current;
+        if (p.kind == WaitKind::Until) {
+            auto& pred = std::get<WaitUntil>(w).predicate;
+            return !pred || pred();
         }
-        if (r.kind == WaitKind::While) {
-            auto& p = std::get<WaitWhile>(w).predicate;
-            return !p || !p();
+        if (p.kind == WaitKind::While) {
+            auto& pred = std::get<WaitWhile>(w).predicate;
+            return !pred || !pred();
         }
         auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
         return !op || op->isDone();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
-        Finish(r);
+        Finish(*p.routine);
         return false;
     }
 }
 
-[[gnu::always_inline]] inline void Scheduler::Enqueue(Routine& r) {
-    switch (r.kind) {
-        case WaitKind::NextFrame: nextFrame_.Push(&r); break;
-        case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;
-        case WaitKind::Seconds:
-            PushDeadline(seconds_, {r.until, r.id, &r});
-            break;
-        case WaitKind::Realtime:
-            PushDeadline(realtime_, {r.until, r.id, &r});
-            break;
-        default: polled_.Push(&r); break;
+[[gnu::always_inline]] inline void Scheduler::PushDeadline(std::deque<Deadline>& queue, const Deadline& d) {
+    if (queue.empty() || !EarlierDeadline{}(d, queue.back())) [[likely]]
+        queue.push_back(d);
+    else
+        InsertDeadline(queue, d);
+}
+
+void Scheduler::InsertDeadline(std::deque<Deadline>& queue, const Deadline& d) {
+    queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
+}
+
+[[gnu::always_inline]] inline void Scheduler::Enqueue(Waiting w, const Sequence::promise_type& p) {
+    switch (p.kind) {
+        case WaitKind::NextFrame: nextFrame_.Push(w); break;
+        case WaitKind::EndOfFrame: endOfFrame_.Push(w); break;
+        case WaitKind::Seconds: PushDeadline(seconds_, {p.until, w.id, w.top}); break;
+        case WaitKind::Realtime: PushDeadline(realtime_, {p.until, w.id, w.top}); break;
+        default: polled_.Push(w); break;
     }
 }
 
 void Scheduler::Take(Queue& q) {
     if (q.items.empty()) return;
-    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier<Routine>);
+    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier{});
     q.sorted = true;
     q.lastId = 0;
     if (batch_.empty()) {
@@ -218,25 +237,21 @@ void Scheduler::Take(Queue& q) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
     batch_.insert(batch_.end(), q.items.begin(), q.items.end());
     q.items.clear();
-    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier{});
 }
 
-void Scheduler::PushDeadline(std::deque<Deadline>& queue, Deadline d) {
-    if (queue.empty() || !EarlierDeadline{}(d, queue.back()))
-        queue.push_back(d);
-    else
-        queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
-}
 
 void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
     while (!queue.empty() && now + TIME_TOLERANCE >= queue.front().until) {
-        batch_.push_back(queue.front().routine);
+        batch_.push_back({queue.front().id, queue.front().top});
         queue.pop_front();
     }
-    if (batch_.begin() + mid == batch_.end()) return;
-    std::sort(batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
-    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    const auto first = batch_.begin() + mid;
+    if (first == batch_.end()) return;
+    // Waits of one length started in one frame come due together, already in start order.
+    if (!std::is_sorted(first, batch_.end(), StartedEarlier{})) std::sort(first, batch_.end(), StartedEarlier{});
+    if (mid > 0) std::inplace_merge(batch_.begin(), first, batch_.end(), StartedEarlier{});
 }
 
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
@@ -250,21 +265,27 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     if (batch_.empty()) return;
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Routine* r = batch_[i];
-        if (r->stopped) continue;  // freed by Collect
-        if (r->yieldFrame >= frame) {
-            Enqueue(*r);
+        Waiting w = batch_[i];
+        Sequence::promise_type& p = w.top.promise();
+        if (p.stopped) continue;  // freed by Collect
+        if (p.yieldFrame >= frame) {
+            Enqueue(w, p);
             continue;
         }
-        const bool polled = r->kind == WaitKind::Until || r->kind == WaitKind::While || r->kind == WaitKind::Load;
-        const bool ready = !polled || ConditionHolds(*r);
-        if (r->stopped) continue;
-        if (!ready)
-            Enqueue(*r);
-        else if (Step(*r, frame))
-            Enqueue(*r);
+        const bool polled = p.kind == WaitKind::Until || p.kind == WaitKind::While || p.kind == WaitKind::Load;
+        if (polled) [[unlikely]] {
+            const bool ready = ConditionHolds(p);
+            if (p.stopped) continue;
+            if (!ready) {
+                Enqueue(w, p);
+                continue;
+            }
+        }
+        Routine& r = *p.routine;  // read first: a step that ends a nested sequence frees its frame
+        if (Step(w, frame))
+            Enqueue(w, w.top.promise());
         else
-            Finish(*r);
+            Finish(r);
     }
     batch_.clear();
     inPhase_ = false;
@@ -278,12 +299,14 @@ void Scheduler::ResumeEndOfFramePhase() {
     Take(endOfFrame_);
     inPhase_ = true;
     for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Routine* r = batch_[i];
-        if (r->stopped) continue;
-        if (Step(*r, frame))
-            Enqueue(*r);
+        Waiting w = batch_[i];
+        Sequence::promise_type& p = w.top.promise();
+        if (p.stopped) continue;
+        Routine& r = *p.routine;  // read first: a step that ends a nested sequence frees its frame
+        if (Step(w, frame))
+            Enqueue(w, w.top.promise());
         else
-            Finish(*r);
+            Finish(r);
     }
     batch_.clear();
     inPhase_ = false;
@@ -292,14 +315,12 @@ void Scheduler::ResumeEndOfFramePhase() {
 void Scheduler::Collect() {
     if (!dirty_ || inPhase_) return;
     dirty_ = false;
-    auto stopped = [](const Routine* r) { return r->stopped; };
+    auto stopped = [](const auto& w) { return w.top.promise().stopped; };
     for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) {
         std::erase_if(q->items, stopped);
-        q->lastId = q->items.empty() ? 0 : q->items.back()->id;
+        q->lastId = q->items.empty() ? 0 : q->items.back().id;
     }
-    for (auto* queue : {&seconds_, &realtime_}) {
-        std::erase_if(*queue, [](const Deadline& d) { return d.routine->stopped; });
-    }
+    for (auto* queue : {&seconds_, &realtime_}) std::erase_if(*queue, stopped);
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.
     std::vector<std::unique_ptr<Routine>> dead;

@@ -14,6 +14,17 @@ namespace engine {
 class Component;
 class Engine;
 
+/// The scheduler's record of one started sequence and the sequences nested in it (internal).
+/// What a resume needs sits in the promise of the running sequence; this holds the rest.
+struct ScheduledRoutine {
+    Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
+    std::uint64_t id = 0;
+    Component* host = nullptr;
+    bool stopped = false;
+    bool running = false;  // inside its first step, started outside a phase
+    std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+};
+
 /// Runs step sequences on host components, resuming each when its wait is over. Each waiting
 /// sequence is filed under its wait kind, so a phase visits only what may be due.
 class Scheduler {
@@ -39,46 +50,43 @@ public:
     std::size_t RunningCount() const { return byId_.size(); }
 
 private:
-    struct Routine {
-        // What a phase reads first, together at the front.
-        Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
-        std::uint64_t id = 0;
-        double until = 0;  // deadline of a seconds wait
-        int yieldFrame = 0;
-        WaitKind kind = WaitKind::NextFrame;
-        bool stopped = false;
-        bool running = false;
-        Component* host = nullptr;
-        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+    using Routine = ScheduledRoutine;
+    // A waiting routine as filed: its start order and the sequence to resume, whose promise
+    // holds the rest, so that ordering and resuming touch no record.
+    struct Waiting {
+        std::uint64_t id;
+        Sequence::Handle top;
     };
     // A seconds wait in a deadline-ordered queue; the keys sit in the entry so that ordering
-    // touches no routine.
+    // touches no frame.
     struct Deadline {
         double until;
         std::uint64_t id;
-        Routine* routine;
+        Sequence::Handle top;
     };
-    // Routines in start order; appends out of order are sorted before the next visit.
+    // Waiting routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
-        std::vector<Routine*> items;
+        std::vector<Waiting> items;
         std::uint64_t lastId = 0;  // of the last routine pushed: a lower id after it unsorts the queue
         bool sorted = true;
-        void Push(Routine* r);
+        void Push(Waiting w);
     };
-    // Steps a routine until it waits or ends; false when it ended (or was stopped).
-    bool Step(Routine& r, int frame);
-    void PopTop(Routine& r);
-    // Runs a nested sequence handed back by a step on top of the stack; false when empty.
-    bool PushNested(Routine& r, Sequence::promise_type& p);
+    // Steps a routine until it waits or ends; false when it ended (or was stopped). Moves
+    // `w.top` to the sequence that waits.
+    bool Step(Waiting& w, int frame);
+    Sequence::Handle PopTop(Routine& r);
+    // Runs a nested sequence handed back by a step on top of the stack; null when empty.
+    Sequence::Handle PushNested(Routine& r, Sequence::promise_type& p);
     // Tests a condition or load wait; a condition that throws is logged and stops the routine.
-    bool ConditionHolds(Routine& r);
+    bool ConditionHolds(Sequence::promise_type& p);
     void Finish(Routine& r);
     // Files a waiting routine under its wait kind.
-    void Enqueue(Routine& r);
-    // Moves a queue's routines, or a heap's due ones, into the phase's batch in start order.
+    void Enqueue(Waiting w, const Sequence::promise_type& p);
+    // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);
     void TakeDue(std::deque<Deadline>& queue, double now);
-    static void PushDeadline(std::deque<Deadline>& queue, Deadline d);
+    static void PushDeadline(std::deque<Deadline>& queue, const Deadline& d);
+    static void InsertDeadline(std::deque<Deadline>& queue, const Deadline& d);
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
@@ -87,7 +95,7 @@ private:
     // By (deadline, start order). Waits of one length arrive in deadline order and are appended;
     // only a shorter wait than those already queued is inserted inside.
     std::deque<Deadline> seconds_, realtime_;
-    std::vector<Routine*> batch_;                       // the routines one phase visits
+    std::vector<Waiting> batch_;                        // the routines one phase visits
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;
     bool inPhase_ = false;

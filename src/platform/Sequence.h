@@ -36,6 +36,7 @@ namespace engine {
 
 class AsyncOperation;
 class Sequence;
+struct ScheduledRoutine;
 
 /// Resume in the end-of-frame phase of the current frame.
 struct WaitForEndOfFrame {};
@@ -67,10 +68,16 @@ enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, 
 class Sequence {
 public:
     struct promise_type {
-        // What the scheduler reads after every step first, beside the frame's own header; the
-        // wait itself is read only for conditions and nested sequences.
+        // The scheduler's state of a running routine, kept in the promise of its running
+        // (innermost) sequence beside the frame's own header, so that resuming a waiting routine
+        // reads and writes nothing outside its frame. The wait itself is read only for
+        // conditions and nested sequences.
+        ScheduledRoutine* routine = nullptr;  // null for a sequence stepped by hand
+        double until = 0;                     // the deadline of a seconds wait
+        int yieldFrame = 0;                   // the frame of the step that handed back the wait
+        float seconds = 0;                    // the length of a seconds wait
         WaitKind kind = WaitKind::NextFrame;
-        float seconds = 0;  // the length of a seconds wait
+        bool stopped = false;                 // the routine was stopped: no further steps
         std::exception_ptr error;
         Wait current;
 
@@ -82,8 +89,10 @@ public:
 
         std::suspend_always yield_value(std::nullptr_t) {
             // The commonest step of all: a loop waiting frame after frame finds the wait in place.
+            // Only a wait of another kind leaves something in `current`; testing the kind keeps
+            // the step off the wait's own cache line.
+            if (kind != WaitKind::NextFrame) current = std::monostate{};
             kind = WaitKind::NextFrame;
-            if (current.index() != 0) current = std::monostate{};
             return {};
         }
         std::suspend_always yield_value(WaitForEndOfFrame w) { return Set(WaitKind::EndOfFrame, w); }

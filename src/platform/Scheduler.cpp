@@ -56,14 +56,7 @@ Scheduler::~Scheduler() {
 }
 
 namespace {
-// Order on (deadline, start order). A function object rather than a function, so that the
-// search algorithms inline it.
-struct EarlierDeadline {
-    template <class D>
-    bool operator()(const D& a, const D& b) const {
-        return a.until != b.until ? a.until < b.until : a.id < b.id;
-    }
-};
+// Start order, as a function object so that the sort and merge algorithms inline it.
 struct StartedEarlier {
     template <class W>
     bool operator()(const W& a, const W& b) const {
@@ -204,23 +197,70 @@ bool Scheduler::ConditionHolds(Sequence::promise_type& p) {
     }
 }
 
-[[gnu::always_inline]] inline void Scheduler::PushDeadline(std::deque<Deadline>& queue, const Deadline& d) {
-    if (queue.empty() || !EarlierDeadline{}(d, queue.back())) [[likely]]
-        queue.push_back(d);
-    else
-        InsertDeadline(queue, d);
+namespace {
+// Order on (deadline, start order).
+bool Earlier(double until, std::uint64_t id, double otherUntil, std::uint64_t otherId) {
+    return until != otherUntil ? until < otherUntil : id < otherId;
+}
+}  // namespace
+
+[[gnu::always_inline]] inline void Scheduler::DeadlineQueue::Push(double until, std::uint64_t id,
+                                                                   Sequence::Handle top) {
+    if (size_ == mask_ + 1) [[unlikely]]
+        Grow();
+    if (size_ > 0) [[likely]] {
+        const Deadline& back = At(size_ - 1);
+        if (Earlier(until, id, back.until, back.id)) [[unlikely]] {
+            Insert(until, id, top);
+            return;
+        }
+    }
+    // Written field by field: a whole entry built aside and copied stalls on its own stores.
+    Deadline& d = At(size_);
+    d.until = until;
+    d.id = id;
+    d.top = top;
+    ++size_;
 }
 
-void Scheduler::InsertDeadline(std::deque<Deadline>& queue, const Deadline& d) {
-    queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
+void Scheduler::DeadlineQueue::Grow() {
+    std::vector<Deadline> ring(std::max<std::size_t>(16, (mask_ + 1) * 2));
+    for (std::size_t i = 0; i < size_; ++i) ring[i] = At(i);
+    ring_ = std::move(ring);
+    head_ = 0;
+    mask_ = ring_.size() - 1;
+}
+
+void Scheduler::DeadlineQueue::Insert(double until, std::uint64_t id, Sequence::Handle top) {
+    // After every entry not later than this one, so equal keys keep their arrival order.
+    std::size_t lo = 0, hi = size_;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const Deadline& m = At(mid);
+        if (Earlier(until, id, m.until, m.id))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    for (std::size_t i = size_; i > lo; --i) At(i) = At(i - 1);
+    At(lo) = {until, id, top};
+    ++size_;
+}
+
+template <class Drop>
+void Scheduler::DeadlineQueue::EraseIf(Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (!drop(At(i))) At(kept++) = At(i);
+    size_ = kept;
 }
 
 [[gnu::always_inline]] inline void Scheduler::Enqueue(Waiting w, const Sequence::promise_type& p) {
     switch (p.kind) {
         case WaitKind::NextFrame: nextFrame_.Push(w); break;
         case WaitKind::EndOfFrame: endOfFrame_.Push(w); break;
-        case WaitKind::Seconds: PushDeadline(seconds_, {p.until, w.id, w.top}); break;
-        case WaitKind::Realtime: PushDeadline(realtime_, {p.until, w.id, w.top}); break;
+        case WaitKind::Seconds: seconds_.Push(p.until, w.id, w.top); break;
+        case WaitKind::Realtime: realtime_.Push(p.until, w.id, w.top); break;
         default: polled_.Push(w); break;
     }
 }
@@ -241,11 +281,11 @@ void Scheduler::Take(Queue& q) {
 }
 
 
-void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
+void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
-    while (!queue.empty() && now + TIME_TOLERANCE >= queue.front().until) {
-        batch_.push_back({queue.front().id, queue.front().top});
-        queue.pop_front();
+    while (!queue.Empty() && now + TIME_TOLERANCE >= queue.Front().until) {
+        batch_.push_back({queue.Front().id, queue.Front().top});
+        queue.PopFront();
     }
     const auto first = batch_.begin() + mid;
     if (first == batch_.end()) return;
@@ -320,7 +360,7 @@ void Scheduler::Collect() {
         std::erase_if(q->items, stopped);
         q->lastId = q->items.empty() ? 0 : q->items.back().id;
     }
-    for (auto* queue : {&seconds_, &realtime_}) std::erase_if(*queue, stopped);
+    for (auto* queue : {&seconds_, &realtime_}) queue->EraseIf(stopped);
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.
     std::vector<std::unique_ptr<Routine>> dead;

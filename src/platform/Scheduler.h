@@ -2,7 +2,6 @@
 // The step-sequence scheduler of one engine (internal; game code uses Component::StartCoroutine).
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +63,29 @@ private:
         std::uint64_t id;
         Sequence::Handle top;
     };
+    // Seconds waits by (deadline, start order) in a ring: the due ones leave from the front, and
+    // waits of one length, which arrive in deadline order, join at the back; only a wait shorter
+    // than those already queued is inserted inside.
+    class DeadlineQueue {
+    public:
+        bool Empty() const { return size_ == 0; }
+        const Deadline& Front() const { return ring_[head_]; }
+        void PopFront() {
+            head_ = (head_ + 1) & mask_;
+            --size_;
+        }
+        void Push(double until, std::uint64_t id, Sequence::Handle top);
+        // Drops the entries `drop` holds for, keeping the others in order.
+        template <class Drop>
+        void EraseIf(Drop drop);
+
+    private:
+        Deadline& At(std::size_t i) { return ring_[(head_ + i) & mask_]; }
+        void Grow();
+        void Insert(double until, std::uint64_t id, Sequence::Handle top);
+        std::vector<Deadline> ring_ = std::vector<Deadline>(1);  // a power of two long; mask_ is that less one
+        std::size_t head_ = 0, size_ = 0, mask_ = 0;
+    };
     // Waiting routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
         std::vector<Waiting> items;
@@ -84,17 +106,13 @@ private:
     void Enqueue(Waiting w, const Sequence::promise_type& p);
     // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);
-    void TakeDue(std::deque<Deadline>& queue, double now);
-    static void PushDeadline(std::deque<Deadline>& queue, const Deadline& d);
-    static void InsertDeadline(std::deque<Deadline>& queue, const Deadline& d);
+    void TakeDue(DeadlineQueue& queue, double now);
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
     std::unordered_map<std::uint64_t, Routine*> byId_;
     Queue nextFrame_, polled_, endOfFrame_;            // polled: conditions and loads
-    // By (deadline, start order). Waits of one length arrive in deadline order and are appended;
-    // only a shorter wait than those already queued is inserted inside.
-    std::deque<Deadline> seconds_, realtime_;
+    DeadlineQueue seconds_, realtime_;
     std::vector<Waiting> batch_;                        // the routines one phase visits
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;

@@ -81,13 +81,13 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     // A frame freed while this first step runs must not be this one; steps inside a phase are
     // covered by the phase itself.
     r->running = true;
-    Waiting w{id, r->top};
-    const bool waiting = Step(w, engine_.frameCount);
-    r->running = false;
-    if (waiting)
-        Enqueue(w, w.top.promise());
-    else
+    if (r->top.done()) [[unlikely]] {  // a sequence stepped to its end by hand
+        PopTop(*r);
         Finish(*r);
+    } else {
+        Resume({id, r->top}, engine_.frameCount);
+    }
+    r->running = false;
     return Coroutine(id);
 }
 
@@ -129,43 +129,45 @@ Sequence::Handle Scheduler::PopTop(Routine& r) {
     return r.top;
 }
 
-[[gnu::always_inline]] inline bool Scheduler::Step(Waiting& w, int frame) {
+[[gnu::always_inline]] inline void Scheduler::Resume(Waiting w, int frame) {
+    Sequence::promise_type& p = w.top.promise();
+    w.top.resume();
+    // Any wait but a nested sequence is filed at once; an end or a failure reads Ended.
+    if (p.kind < WaitKind::Nested && !p.stopped) [[likely]]
+        File(w, p, frame);
+    else
+        Settle(w, frame);
+}
+
+void Scheduler::Settle(Waiting w, int frame) {
     Sequence::Handle h = w.top;
+    Routine& r = *h.promise().routine;
     for (;;) {
         Sequence::promise_type& p = h.promise();
-        if (h.done()) [[unlikely]] {
-            h = PopTop(*p.routine);
-            if (!h) return false;
-            continue;
-        }
-        h.resume();
         if (p.error) [[unlikely]] {
             LogStepFailure(std::exchange(p.error, nullptr));
-            return false;
+            break;
         }
-        if (p.stopped) return false;
+        if (p.stopped) break;
         if (h.done()) {
-            h = PopTop(*p.routine);  // the outer sequence resumes at once
-            if (!h) return false;
+            h = PopTop(r);  // the outer sequence resumes at once
+            if (!h) break;
+            h.resume();
             continue;
         }
-        p.yieldFrame = frame;
-        if (p.kind == WaitKind::NextFrame) [[likely]] {
-            // the commonest wait: nothing more to note
-        } else if (p.kind == WaitKind::Nested) [[unlikely]] {
-            if (const Sequence::Handle nested = PushNested(*p.routine, p)) {
+        if (p.kind == WaitKind::Nested) {
+            if (const Sequence::Handle nested = PushNested(r, p)) {
                 h = nested;
+                if (!h.done()) h.resume();  // one stepped to its end by hand is popped at once
                 continue;
             }
             p.kind = WaitKind::NextFrame;
-        } else if (p.kind == WaitKind::Seconds) {
-            p.until = engine_.time + p.seconds;
-        } else if (p.kind == WaitKind::Realtime) {
-            p.until = engine_.unscaledTime + p.seconds;
         }
         w.top = h;
-        return true;
+        File(w, p, frame);
+        return;
     }
+    Finish(r);
 }
 
 Sequence::Handle Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
@@ -255,6 +257,15 @@ void Scheduler::DeadlineQueue::EraseIf(Drop drop) {
     size_ = kept;
 }
 
+[[gnu::always_inline]] inline void Scheduler::File(Waiting w, Sequence::promise_type& p, int frame) {
+    p.yieldFrame = frame;
+    if (p.kind == WaitKind::Seconds)
+        p.until = engine_.time + p.seconds;
+    else if (p.kind == WaitKind::Realtime)
+        p.until = engine_.unscaledTime + p.seconds;
+    Enqueue(w, p);
+}
+
 [[gnu::always_inline]] inline void Scheduler::Enqueue(Waiting w, const Sequence::promise_type& p) {
     switch (p.kind) {
         case WaitKind::NextFrame: nextFrame_.Push(w); break;
@@ -304,16 +315,16 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     Take(polled_);
     if (batch_.empty()) return;
     inPhase_ = true;
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Waiting w = batch_[i];
+    // Nothing adds to the batch during the phase: what steps file goes to the queues.
+    for (const Waiting *it = batch_.data(), *end = it + batch_.size(); it != end; ++it) {
+        const Waiting w = *it;
         Sequence::promise_type& p = w.top.promise();
         if (p.stopped) continue;  // freed by Collect
-        if (p.yieldFrame >= frame) {
+        if (p.yieldFrame >= frame) [[unlikely]] {
             Enqueue(w, p);
             continue;
         }
-        const bool polled = p.kind == WaitKind::Until || p.kind == WaitKind::While || p.kind == WaitKind::Load;
-        if (polled) [[unlikely]] {
+        if (p.kind == WaitKind::Until || p.kind == WaitKind::While || p.kind == WaitKind::Load) [[unlikely]] {
             const bool ready = ConditionHolds(p);
             if (p.stopped) continue;
             if (!ready) {
@@ -321,11 +332,7 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
                 continue;
             }
         }
-        Routine& r = *p.routine;  // read first: a step that ends a nested sequence frees its frame
-        if (Step(w, frame))
-            Enqueue(w, w.top.promise());
-        else
-            Finish(r);
+        Resume(w, frame);
     }
     batch_.clear();
     inPhase_ = false;
@@ -338,16 +345,8 @@ void Scheduler::ResumeEndOfFramePhase() {
     batch_.clear();
     Take(endOfFrame_);
     inPhase_ = true;
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Waiting w = batch_[i];
-        Sequence::promise_type& p = w.top.promise();
-        if (p.stopped) continue;
-        Routine& r = *p.routine;  // read first: a step that ends a nested sequence frees its frame
-        if (Step(w, frame))
-            Enqueue(w, w.top.promise());
-        else
-            Finish(r);
-    }
+    for (const Waiting *it = batch_.data(), *end = it + batch_.size(); it != end; ++it)
+        if (!it->top.promise().stopped) Resume(*it, frame);
     batch_.clear();
     inPhase_ = false;
 }

@@ -93,16 +93,21 @@ private:
         bool sorted = true;
         void Push(Waiting w);
     };
-    // Steps a routine until it waits or ends; false when it ended (or was stopped). Moves
-    // `w.top` to the sequence that waits.
-    bool Step(Waiting& w, int frame);
+    // Runs a routine's next step and files it under the wait handed back; a routine that
+    // ended, failed or was stopped is finished instead.
+    void Resume(Waiting w, int frame);
+    // The rest of a step whose resume handed back no plain wait: a failure, the end of a
+    // nested sequence (its outer one resumes at once), a nested sequence to run, or a stop.
+    void Settle(Waiting w, int frame);
+    // Notes the frame (and deadline) of the wait `w.top` handed back and files it.
+    void File(Waiting w, Sequence::promise_type& p, int frame);
     Sequence::Handle PopTop(Routine& r);
     // Runs a nested sequence handed back by a step on top of the stack; null when empty.
     Sequence::Handle PushNested(Routine& r, Sequence::promise_type& p);
     // Tests a condition or load wait; a condition that throws is logged and stops the routine.
     bool ConditionHolds(Sequence::promise_type& p);
     void Finish(Routine& r);
-    // Files a waiting routine under its wait kind.
+    // Files a waiting routine under its wait kind, as noted.
     void Enqueue(Waiting w, const Sequence::promise_type& p);
     // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);

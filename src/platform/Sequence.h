@@ -61,8 +61,9 @@ struct WaitWhile {
 using Wait = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime,
                           WaitUntil, WaitWhile, std::shared_ptr<Sequence>, std::shared_ptr<AsyncOperation>>;
 
-/// What kind of wait a step handed back; the scheduler files the sequence under it.
-enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Nested, Load };
+/// What kind of wait a step handed back; the scheduler files the sequence under it. `Ended`:
+/// the step ran to the end of the sequence or threw.
+enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Load, Nested, Ended };
 
 /// A resumable routine. Move-only; owns its coroutine frame.
 class Sequence {
@@ -84,8 +85,11 @@ public:
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void unhandled_exception() { error = std::current_exception(); }
-        void return_void() {}
+        void unhandled_exception() {
+            error = std::current_exception();
+            kind = WaitKind::Ended;
+        }
+        void return_void() { kind = WaitKind::Ended; }
 
         std::suspend_always yield_value(std::nullptr_t) {
             // The commonest step of all: a loop waiting frame after frame finds the wait in place.

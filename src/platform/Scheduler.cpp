@@ -259,6 +259,10 @@ void Scheduler::DeadlineQueue::EraseIf(Drop drop) {
 
 [[gnu::always_inline]] inline void Scheduler::File(Waiting w, Sequence::promise_type& p, int frame) {
     p.yieldFrame = frame;
+    if (p.kind == WaitKind::NextFrame) [[likely]] {
+        nextFrame_.Push(w);
+        return;
+    }
     if (p.kind == WaitKind::Seconds)
         p.until = engine_.time + p.seconds;
     else if (p.kind == WaitKind::Realtime)

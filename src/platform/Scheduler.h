@@ -20,7 +20,7 @@ struct ScheduledRoutine {
     std::uint64_t id = 0;
     Component* host = nullptr;
     bool stopped = false;
-    bool running = false;  // inside its first step, started outside a phase
+    bool running = false;  // inside its first step, run by Start (a phase covers its own steps)
     std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
 };
 

@@ -37,30 +37,54 @@ Sequence FrameLoop() {
     for (;;) co_yield nullptr;
 }
 
-// The least a scheduler can do for a routine: resume its handle.
+// The least a scheduler can do for a routine: skip it when it was stopped, resume its handle
+// and drop it once it has ended; a seconds wait also names its length, read back to requeue it.
 struct Bare {
     struct promise_type {
+        promise_type() = default;  // not an aggregate, so that no coroutine argument initialises it
         Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(std::nullptr_t) { return {}; }
+        std::suspend_always yield_value(WaitForSeconds w) {
+            seconds = w.seconds;
+            return {};
+        }
         void return_void() {}
         void unhandled_exception() {}
+        bool stopped = false;
+        float seconds = 0;
     };
     std::coroutine_handle<promise_type> handle;
 };
+using BareHandle = std::coroutine_handle<Bare::promise_type>;
 Bare BareLoop() {
     for (;;) co_yield nullptr;
 }
+Bare BareWaitLoop(float seconds) {
+    for (;;) co_yield WaitForSeconds{seconds};
+}
 struct BareHandles {
-    BareHandles() {
-        for (int i = 0; i < N; ++i) handles.push_back(BareLoop().handle);
+    template <class Make>
+    explicit BareHandles(Make make) {
+        for (int i = 0; i < N; ++i) handles.push_back(make().handle);
     }
     ~BareHandles() {
         for (auto h : handles) h.destroy();
     }
-    std::vector<std::coroutine_handle<Bare::promise_type>> handles;
+    std::vector<BareHandle> handles;
 };
+// Resumes a bare handle unless stopped; true while it goes on.
+inline bool ResumeBare(BareHandle h) {
+    if (h.promise().stopped) [[unlikely]]
+        return false;
+    h.resume();
+    if (h.done()) [[unlikely]] {
+        h.promise().stopped = true;
+        return false;
+    }
+    return true;
+}
 
 void BM_ComponentUpdates(benchmark::State& state) {
     Debug::SetStderrLevel(LogLevel::None);
@@ -83,12 +107,12 @@ void BM_SequencesWaitingAFrame(benchmark::State& state) {
     Engine e;
     auto* host = SceneObject::Create("host")->AddComponent<Host>();
     for (int i = 0; i < N; ++i) host->StartCoroutine(FrameLoop());
-    BareHandles bare;
+    BareHandles bare(BareLoop);
     e.Tick(DELTA);
     bench::Interleaved(
         state, N, [&] { e.Tick(DELTA); },
         [&] {
-            for (auto h : bare.handles) h.resume();
+            for (auto h : bare.handles) ResumeBare(h);
         });
 }
 BENCHMARK(BM_SequencesWaitingAFrame)->UseManualTime();
@@ -101,8 +125,8 @@ void BM_SequencesWaitingSeconds(benchmark::State& state) {
     constexpr float WAIT = 0.5f;
     // The bound keeps the handles in a queue in deadline order and visits only the due ones at
     // its front: the least a frame can do with them.
-    BareHandles bare;
-    std::deque<std::pair<double, std::coroutine_handle<Bare::promise_type>>> due;
+    BareHandles bare([&] { return BareWaitLoop(WAIT); });
+    std::deque<std::pair<double, BareHandle>> due;
     double now = 0;
     for (int i = 0; i < N; ++i) {
         if (i % 17 == 0) {
@@ -117,10 +141,9 @@ void BM_SequencesWaitingSeconds(benchmark::State& state) {
         [&] {
             now += DELTA;
             while (now + 1e-6 >= due.front().first) {
-                auto [deadline, handle] = due.front();
+                const BareHandle handle = due.front().second;
                 due.pop_front();
-                handle.resume();
-                due.emplace_back(now + WAIT, handle);
+                if (ResumeBare(handle)) due.emplace_back(now + handle.promise().seconds, handle);
             }
         });
 }

@@ -49,25 +49,20 @@ Scheduler::~Scheduler() {
     }
 }
 
-[[gnu::always_inline]] inline void Scheduler::Queue::Push(Routine* r) {
-    if (lastId > r->id) sorted = false;
-    lastId = r->id;
-    items.push_back(r);
+[[gnu::always_inline]] inline void Scheduler::Queue::Push(Waiting w) {
+    if (lastId > w.id) sorted = false;
+    lastId = w.id;
+    items.push_back(w);
 }
 
 namespace {
-// Min-heap order on (deadline, start order), for std::push_heap and std::pop_heap.
-// A function object rather than a function, so that the search algorithms inline it.
-struct EarlierDeadline {
-    template <class D>
-    bool operator()(const D& a, const D& b) const {
-        return a.until != b.until ? a.until < b.until : a.id < b.id;
+// Start order, as a function object so that the sort and merge algorithms inline it.
+struct StartedEarlier {
+    template <class W>
+    bool operator()(const W& a, const W& b) const {
+        return a.id < b.id;
     }
 };
-template <class R>
-bool StartedEarlier(const R* a, const R* b) {
-    return a->id < b->id;
-}
 }  // namespace
 
 Coroutine Scheduler::Start(Component& host, Sequence seq) {
@@ -78,20 +73,28 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     r->host = &host;
     r->stack.push_back(std::make_shared<Sequence>(std::move(seq)));
     r->top = r->stack.back()->handle_;
+    r->top.promise().routine = r;
     routines_.push_back(std::move(routine));
     byId_[r->id] = r;
     host.routines_++;
     const auto id = r->id;
-    if (Step(*r, engine_.frameCount))
-        Enqueue(*r);
-    else
+    // A frame freed while this first step runs must not be this one; steps inside a phase are
+    // covered by the phase itself.
+    r->running = true;
+    if (r->top.done()) [[unlikely]] {  // a sequence stepped to its end by hand
+        PopTop(*r);
         Finish(*r);
+    } else {
+        Resume({id, r->top}, engine_.frameCount);
+    }
+    r->running = false;
     return Coroutine(id);
 }
 
 void Scheduler::Finish(Routine& r) {
     if (byId_.erase(r.id)) r.host->routines_--;
     r.stopped = true;
+    if (r.top) r.top.promise().stopped = true;
     dirty_ = true;
 }
 
@@ -120,95 +123,166 @@ namespace {
 }
 }  // namespace
 
-void Scheduler::PopTop(Routine& r) {
+Sequence::Handle Scheduler::PopTop(Routine& r) {
     r.stack.pop_back();
     r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
+    return r.top;
 }
 
-[[gnu::always_inline]] inline bool Scheduler::Step(Routine& r, int frame) {
-    r.running = true;
-    bool waiting = false;
-    while (r.top && !r.stopped) {
-        const Sequence::Handle h = r.top;
-        if (h.done()) [[unlikely]] {
-            PopTop(r);
-            continue;
-        }
-        h.resume();
+[[gnu::always_inline]] inline void Scheduler::Resume(Waiting w, int frame) {
+    Sequence::promise_type& p = w.top.promise();
+    w.top.resume();
+    // Any wait but a nested sequence is filed at once; an end or a failure reads Ended.
+    if (p.kind < WaitKind::Nested && !p.stopped) [[likely]]
+        File(w, p, frame);
+    else
+        Settle(w, frame);
+}
+
+void Scheduler::Settle(Waiting w, int frame) {
+    Sequence::Handle h = w.top;
+    Routine& r = *h.promise().routine;
+    for (;;) {
         Sequence::promise_type& p = h.promise();
         if (p.error) [[unlikely]] {
             LogStepFailure(std::exchange(p.error, nullptr));
             break;
         }
-        if (r.stopped) break;
+        if (p.stopped) break;
         if (h.done()) {
-            PopTop(r);  // the outer sequence resumes at once
+            h = PopTop(r);  // the outer sequence resumes at once
+            if (!h) break;
+            h.resume();
             continue;
         }
-        r.yieldFrame = frame;
-        r.kind = p.kind;
-        if (p.kind == WaitKind::NextFrame) [[likely]] {
-            // the commonest wait: nothing more to note
-        } else if (p.kind == WaitKind::Nested) [[unlikely]] {
-            if (PushNested(r, p)) continue;
-            r.kind = WaitKind::NextFrame;
-        } else if (p.kind == WaitKind::Seconds) {
-            r.until = engine_.time + p.seconds;
-        } else if (p.kind == WaitKind::Realtime) {
-            r.until = engine_.unscaledTime + p.seconds;
+        if (p.kind == WaitKind::Nested) {
+            if (const Sequence::Handle nested = PushNested(r, p)) {
+                h = nested;
+                if (!h.done()) h.resume();  // one stepped to its end by hand is popped at once
+                continue;
+            }
+            p.kind = WaitKind::NextFrame;
         }
-        waiting = true;
-        break;
+        w.top = h;
+        File(w, p, frame);
+        return;
     }
-    r.running = false;
-    return waiting && !r.stopped;
+    Finish(r);
 }
 
-bool Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
+Sequence::Handle Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
     auto nested = p.TakeNested();
-    if (!nested || !*nested) return false;
+    if (!nested || !*nested) return nullptr;
     r.stack.push_back(std::move(nested));
     r.top = r.stack.back()->handle_;
-    return true;
+    r.top.promise().routine = &r;
+    return r.top;
 }
 
-bool Scheduler::ConditionHolds(Routine& r) {
+bool Scheduler::ConditionHolds(Sequence::promise_type& p) {
     try {
-        const Wait& w = r.top.promise().current;
-        if (r.kind == WaitKind::Until) {
-            auto& p = std::get<WaitUntil>(w).predicate;
-            return !p || p();
+        const Wait& w = p.current;
+        if (p.kind == WaitKind::Until) {
+            auto& pred = std::get<WaitUntil>(w).predicate;
+            return !pred || pred();
         }
-        if (r.kind == WaitKind::While) {
-            auto& p = std::get<WaitWhile>(w).predicate;
-            return !p || !p();
+        if (p.kind == WaitKind::While) {
+            auto& pred = std::get<WaitWhile>(w).predicate;
+            return !pred || !pred();
         }
         auto& op = std::get<std::shared_ptr<AsyncOperation>>(w);
         return !op || op->isDone();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
-        Finish(r);
+        Finish(*p.routine);
         return false;
     }
 }
 
-[[gnu::always_inline]] inline void Scheduler::Enqueue(Routine& r) {
-    switch (r.kind) {
-        case WaitKind::NextFrame: nextFrame_.Push(&r); break;
-        case WaitKind::EndOfFrame: endOfFrame_.Push(&r); break;
-        case WaitKind::Seconds:
-            PushDeadline(seconds_, {r.until, r.id, &r});
-            break;
-        case WaitKind::Realtime:
-            PushDeadline(realtime_, {r.until, r.id, &r});
-            break;
-        default: polled_.Push(&r); break;
+namespace {
+// Order on (deadline, start order).
+bool Earlier(double until, std::uint64_t id, double otherUntil, std::uint64_t otherId) {
+    return until != otherUntil ? until < otherUntil : id < otherId;
+}
+}  // namespace
+
+[[gnu::always_inline]] inline void Scheduler::DeadlineQueue::Push(double until, std::uint64_t id,
+                                                                   Sequence::Handle top) {
+    if (size_ == mask_ + 1) [[unlikely]]
+        Grow();
+    if (size_ > 0) [[likely]] {
+        const Deadline& back = At(size_ - 1);
+        if (Earlier(until, id, back.until, back.id)) [[unlikely]] {
+            Insert(until, id, top);
+            return;
+        }
+    }
+    // Written field by field: a whole entry built aside and copied stalls on its own stores.
+    Deadline& d = At(size_);
+    d.until = until;
+    d.id = id;
+    d.top = top;
+    ++size_;
+}
+
+void Scheduler::DeadlineQueue::Grow() {
+    std::vector<Deadline> ring(std::max<std::size_t>(16, (mask_ + 1) * 2));
+    for (std::size_t i = 0; i < size_; ++i) ring[i] = At(i);
+    ring_ = std::move(ring);
+    head_ = 0;
+    mask_ = ring_.size() - 1;
+}
+
+void Scheduler::DeadlineQueue::Insert(double until, std::uint64_t id, Sequence::Handle top) {
+    // After every entry not later than this one, so equal keys keep their arrival order.
+    std::size_t lo = 0, hi = size_;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const Deadline& m = At(mid);
+        if (Earlier(until, id, m.until, m.id))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    for (std::size_t i = size_; i > lo; --i) At(i) = At(i - 1);
+    At(lo) = {until, id, top};
+    ++size_;
+}
+
+template <class Drop>
+void Scheduler::DeadlineQueue::EraseIf(Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (!drop(At(i))) At(kept++) = At(i);
+    size_ = kept;
+}
+
+[[gnu::always_inline]] inline void Scheduler::File(Waiting w, Sequence::promise_type& p, int frame) {
+    p.yieldFrame = frame;
+    if (p.kind == WaitKind::NextFrame) [[likely]] {
+        nextFrame_.Push(w);
+        return;
+    }
+    if (p.kind == WaitKind::Seconds)
+        p.until = engine_.time + p.seconds;
+    else if (p.kind == WaitKind::Realtime)
+        p.until = engine_.unscaledTime + p.seconds;
+    Enqueue(w, p);
+}
+
+[[gnu::always_inline]] inline void Scheduler::Enqueue(Waiting w, const Sequence::promise_type& p) {
+    switch (p.kind) {
+        case WaitKind::NextFrame: nextFrame_.Push(w); break;
+        case WaitKind::EndOfFrame: endOfFrame_.Push(w); break;
+        case WaitKind::Seconds: seconds_.Push(p.until, w.id, w.top); break;
+        case WaitKind::Realtime: realtime_.Push(p.until, w.id, w.top); break;
+        default: polled_.Push(w); break;
     }
 }
 
 void Scheduler::Take(Queue& q) {
     if (q.items.empty()) return;
-    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier<Routine>);
+    if (!q.sorted) std::sort(q.items.begin(), q.items.end(), StartedEarlier{});
     q.sorted = true;
     q.lastId = 0;
     if (batch_.empty()) {
@@ -218,25 +292,21 @@ void Scheduler::Take(Queue& q) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
     batch_.insert(batch_.end(), q.items.begin(), q.items.end());
     q.items.clear();
-    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier{});
 }
 
-void Scheduler::PushDeadline(std::deque<Deadline>& queue, Deadline d) {
-    if (queue.empty() || !EarlierDeadline{}(d, queue.back()))
-        queue.push_back(d);
-    else
-        queue.insert(std::upper_bound(queue.begin(), queue.end(), d, EarlierDeadline{}), d);
-}
 
-void Scheduler::TakeDue(std::deque<Deadline>& queue, double now) {
+void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
-    while (!queue.empty() && now + TIME_TOLERANCE >= queue.front().until) {
-        batch_.push_back(queue.front().routine);
-        queue.pop_front();
+    while (!queue.Empty() && now + TIME_TOLERANCE >= queue.Front().until) {
+        batch_.push_back({queue.Front().id, queue.Front().top});
+        queue.PopFront();
     }
-    if (batch_.begin() + mid == batch_.end()) return;
-    std::sort(batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
-    if (mid > 0) std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier<Routine>);
+    const auto first = batch_.begin() + mid;
+    if (first == batch_.end()) return;
+    // Waits of one length started in one frame come due together, already in start order.
+    if (!std::is_sorted(first, batch_.end(), StartedEarlier{})) std::sort(first, batch_.end(), StartedEarlier{});
+    if (mid > 0) std::inplace_merge(batch_.begin(), first, batch_.end(), StartedEarlier{});
 }
 
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
@@ -249,22 +319,24 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     Take(polled_);
     if (batch_.empty()) return;
     inPhase_ = true;
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Routine* r = batch_[i];
-        if (r->stopped) continue;  // freed by Collect
-        if (r->yieldFrame >= frame) {
-            Enqueue(*r);
+    // Nothing adds to the batch during the phase: what steps file goes to the queues.
+    for (const Waiting *it = batch_.data(), *end = it + batch_.size(); it != end; ++it) {
+        const Waiting w = *it;
+        Sequence::promise_type& p = w.top.promise();
+        if (p.stopped) continue;  // freed by Collect
+        if (p.yieldFrame >= frame) [[unlikely]] {
+            Enqueue(w, p);
             continue;
         }
-        const bool polled = r->kind == WaitKind::Until || r->kind == WaitKind::While || r->kind == WaitKind::Load;
-        const bool ready = !polled || ConditionHolds(*r);
-        if (r->stopped) continue;
-        if (!ready)
-            Enqueue(*r);
-        else if (Step(*r, frame))
-            Enqueue(*r);
-        else
-            Finish(*r);
+        if (p.kind == WaitKind::Until || p.kind == WaitKind::While || p.kind == WaitKind::Load) [[unlikely]] {
+            const bool ready = ConditionHolds(p);
+            if (p.stopped) continue;
+            if (!ready) {
+                Enqueue(w, p);
+                continue;
+            }
+        }
+        Resume(w, frame);
     }
     batch_.clear();
     inPhase_ = false;
@@ -277,14 +349,8 @@ void Scheduler::ResumeEndOfFramePhase() {
     batch_.clear();
     Take(endOfFrame_);
     inPhase_ = true;
-    for (std::size_t i = 0; i < batch_.size(); ++i) {
-        Routine* r = batch_[i];
-        if (r->stopped) continue;
-        if (Step(*r, frame))
-            Enqueue(*r);
-        else
-            Finish(*r);
-    }
+    for (const Waiting *it = batch_.data(), *end = it + batch_.size(); it != end; ++it)
+        if (!it->top.promise().stopped) Resume(*it, frame);
     batch_.clear();
     inPhase_ = false;
 }
@@ -292,14 +358,12 @@ void Scheduler::ResumeEndOfFramePhase() {
 void Scheduler::Collect() {
     if (!dirty_ || inPhase_) return;
     dirty_ = false;
-    auto stopped = [](const Routine* r) { return r->stopped; };
+    auto stopped = [](const auto& w) { return w.top.promise().stopped; };
     for (Queue* q : {&nextFrame_, &polled_, &endOfFrame_}) {
         std::erase_if(q->items, stopped);
-        q->lastId = q->items.empty() ? 0 : q->items.back()->id;
+        q->lastId = q->items.empty() ? 0 : q->items.back().id;
     }
-    for (auto* queue : {&seconds_, &realtime_}) {
-        std::erase_if(*queue, [](const Deadline& d) { return d.routine->stopped; });
-    }
+    for (auto* queue : {&seconds_, &realtime_}) queue->EraseIf(stopped);
     // Frames are destroyed outside the vector first: their destructors may start or stop
     // other sequences.
     std::vector<std::unique_ptr<Routine>> dead;

@@ -2,7 +2,6 @@
 // The step-sequence scheduler of one engine (internal; game code uses Component::StartCoroutine).
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,17 @@ namespace engine {
 
 class Component;
 class Engine;
+
+/// The scheduler's record of one started sequence and the sequences nested in it (internal).
+/// What a resume needs sits in the promise of the running sequence; this holds the rest.
+struct ScheduledRoutine {
+    Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
+    std::uint64_t id = 0;
+    Component* host = nullptr;
+    bool stopped = false;
+    bool running = false;  // inside its first step, run by Start (a phase covers its own steps)
+    std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+};
 
 /// Runs step sequences on host components, resuming each when its wait is over. Each waiting
 /// sequence is filed under its wait kind, so a phase visits only what may be due.
@@ -39,55 +49,76 @@ public:
     std::size_t RunningCount() const { return byId_.size(); }
 
 private:
-    struct Routine {
-        // What a phase reads first, together at the front.
-        Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
-        std::uint64_t id = 0;
-        double until = 0;  // deadline of a seconds wait
-        int yieldFrame = 0;
-        WaitKind kind = WaitKind::NextFrame;
-        bool stopped = false;
-        bool running = false;
-        Component* host = nullptr;
-        std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+    using Routine = ScheduledRoutine;
+    // A waiting routine as filed: its start order and the sequence to resume, whose promise
+    // holds the rest, so that ordering and resuming touch no record.
+    struct Waiting {
+        std::uint64_t id;
+        Sequence::Handle top;
     };
     // A seconds wait in a deadline-ordered queue; the keys sit in the entry so that ordering
-    // touches no routine.
+    // touches no frame.
     struct Deadline {
         double until;
         std::uint64_t id;
-        Routine* routine;
+        Sequence::Handle top;
     };
-    // Routines in start order; appends out of order are sorted before the next visit.
+    // Seconds waits by (deadline, start order) in a ring: the due ones leave from the front, and
+    // waits of one length, which arrive in deadline order, join at the back; only a wait shorter
+    // than those already queued is inserted inside.
+    class DeadlineQueue {
+    public:
+        bool Empty() const { return size_ == 0; }
+        const Deadline& Front() const { return ring_[head_]; }
+        void PopFront() {
+            head_ = (head_ + 1) & mask_;
+            --size_;
+        }
+        void Push(double until, std::uint64_t id, Sequence::Handle top);
+        // Drops the entries `drop` holds for, keeping the others in order.
+        template <class Drop>
+        void EraseIf(Drop drop);
+
+    private:
+        Deadline& At(std::size_t i) { return ring_[(head_ + i) & mask_]; }
+        void Grow();
+        void Insert(double until, std::uint64_t id, Sequence::Handle top);
+        std::vector<Deadline> ring_ = std::vector<Deadline>(1);  // a power of two long; mask_ is that less one
+        std::size_t head_ = 0, size_ = 0, mask_ = 0;
+    };
+    // Waiting routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
-        std::vector<Routine*> items;
+        std::vector<Waiting> items;
         std::uint64_t lastId = 0;  // of the last routine pushed: a lower id after it unsorts the queue
         bool sorted = true;
-        void Push(Routine* r);
+        void Push(Waiting w);
     };
-    // Steps a routine until it waits or ends; false when it ended (or was stopped).
-    bool Step(Routine& r, int frame);
-    void PopTop(Routine& r);
-    // Runs a nested sequence handed back by a step on top of the stack; false when empty.
-    bool PushNested(Routine& r, Sequence::promise_type& p);
+    // Runs a routine's next step and files it under the wait handed back; a routine that
+    // ended, failed or was stopped is finished instead.
+    void Resume(Waiting w, int frame);
+    // The rest of a step whose resume handed back no plain wait: a failure, the end of a
+    // nested sequence (its outer one resumes at once), a nested sequence to run, or a stop.
+    void Settle(Waiting w, int frame);
+    // Notes the frame (and deadline) of the wait `w.top` handed back and files it.
+    void File(Waiting w, Sequence::promise_type& p, int frame);
+    Sequence::Handle PopTop(Routine& r);
+    // Runs a nested sequence handed back by a step on top of the stack; null when empty.
+    Sequence::Handle PushNested(Routine& r, Sequence::promise_type& p);
     // Tests a condition or load wait; a condition that throws is logged and stops the routine.
-    bool ConditionHolds(Routine& r);
+    bool ConditionHolds(Sequence::promise_type& p);
     void Finish(Routine& r);
-    // Files a waiting routine under its wait kind.
-    void Enqueue(Routine& r);
-    // Moves a queue's routines, or a heap's due ones, into the phase's batch in start order.
+    // Files a waiting routine under its wait kind, as noted.
+    void Enqueue(Waiting w, const Sequence::promise_type& p);
+    // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);
-    void TakeDue(std::deque<Deadline>& queue, double now);
-    static void PushDeadline(std::deque<Deadline>& queue, Deadline d);
+    void TakeDue(DeadlineQueue& queue, double now);
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order
     std::unordered_map<std::uint64_t, Routine*> byId_;
     Queue nextFrame_, polled_, endOfFrame_;            // polled: conditions and loads
-    // By (deadline, start order). Waits of one length arrive in deadline order and are appended;
-    // only a shorter wait than those already queued is inserted inside.
-    std::deque<Deadline> seconds_, realtime_;
-    std::vector<Routine*> batch_;                       // the routines one phase visits
+    DeadlineQueue seconds_, realtime_;
+    std::vector<Waiting> batch_;                        // the routines one phase visits
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;
     bool inPhase_ = false;

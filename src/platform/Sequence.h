@@ -36,6 +36,7 @@ namespace engine {
 
 class AsyncOperation;
 class Sequence;
+struct ScheduledRoutine;
 
 /// Resume in the end-of-frame phase of the current frame.
 struct WaitForEndOfFrame {};
@@ -60,30 +61,42 @@ struct WaitWhile {
 using Wait = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForSecondsRealtime,
                           WaitUntil, WaitWhile, std::shared_ptr<Sequence>, std::shared_ptr<AsyncOperation>>;
 
-/// What kind of wait a step handed back; the scheduler files the sequence under it.
-enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Nested, Load };
+/// What kind of wait a step handed back; the scheduler files the sequence under it. `Ended`:
+/// the step ran to the end of the sequence or threw.
+enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, Until, While, Load, Nested, Ended };
 
 /// A resumable routine. Move-only; owns its coroutine frame.
 class Sequence {
 public:
     struct promise_type {
-        // What the scheduler reads after every step first, beside the frame's own header; the
-        // wait itself is read only for conditions and nested sequences.
+        // The scheduler's state of a running routine, kept in the promise of its running
+        // (innermost) sequence beside the frame's own header, so that resuming a waiting routine
+        // reads and writes nothing outside its frame. The wait itself is read only for
+        // conditions and nested sequences.
+        ScheduledRoutine* routine = nullptr;  // null for a sequence stepped by hand
+        double until = 0;                     // the deadline of a seconds wait
+        int yieldFrame = 0;                   // the frame of the step that handed back the wait
+        float seconds = 0;                    // the length of a seconds wait
         WaitKind kind = WaitKind::NextFrame;
-        float seconds = 0;  // the length of a seconds wait
+        bool stopped = false;                 // the routine was stopped: no further steps
         std::exception_ptr error;
         Wait current;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void unhandled_exception() { error = std::current_exception(); }
-        void return_void() {}
+        void unhandled_exception() {
+            error = std::current_exception();
+            kind = WaitKind::Ended;
+        }
+        void return_void() { kind = WaitKind::Ended; }
 
         std::suspend_always yield_value(std::nullptr_t) {
             // The commonest step of all: a loop waiting frame after frame finds the wait in place.
+            // Only a wait of another kind leaves something in `current`; testing the kind keeps
+            // the step off the wait's own cache line.
+            if (kind != WaitKind::NextFrame) current = std::monostate{};
             kind = WaitKind::NextFrame;
-            if (current.index() != 0) current = std::monostate{};
             return {};
         }
         std::suspend_always yield_value(WaitForEndOfFrame w) { return Set(WaitKind::EndOfFrame, w); }

@@ -52,6 +52,44 @@ TEST_F(SchedulerOrderTest, AShorterWaitStartedLaterComesDueFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"short@30", "same@30", "long@60"}));
 }
 
+// Waits the given numbers of frames in turn, as seconds half a frame short of each count so
+// that the frame it comes due in is plain, and notes each resume.
+Sequence WaitFrames(std::vector<std::string>& log, std::string tag, std::vector<int> counts) {
+    for (int count : counts) {
+        co_yield WaitForSeconds{(static_cast<float>(count) - 0.5f) / 120};
+        log.push_back(tag + "@" + std::to_string(Time::frameCount()));
+    }
+}
+
+TEST_F(SchedulerOrderTest, ManySecondsWaitsComeDueByDeadlineThenStartOrderWhileSomeStop) {
+    // Forty sequences with waits of mixed lengths: later starts and later steps often come due
+    // before waits queued earlier, the queue wraps around and grows, and every third sequence
+    // is stopped while queued.
+    constexpr int SEQUENCES = 40, STEPS = 6, STOP_FRAME = 7, FRAMES = 80;
+    std::vector<std::vector<int>> counts(SEQUENCES);
+    std::vector<Coroutine> handles;
+    for (int i = 0; i < SEQUENCES; ++i) {
+        for (int k = 0; k < STEPS; ++k) counts[i].push_back(1 + (i * 7 + k * 3) % 11);
+        handles.push_back(host->StartCoroutine(WaitFrames(log, std::to_string(i), counts[i])));
+    }
+    // The expected run: each frame resumes the sequences due in it, in start order.
+    std::vector<std::string> expected;
+    std::vector<int> due(SEQUENCES), step(SEQUENCES, 0);
+    for (int i = 0; i < SEQUENCES; ++i) due[i] = counts[i][0];
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        for (int i = 0; i < SEQUENCES; ++i) {
+            const bool stopped = i % 3 == 0 && frame > STOP_FRAME;
+            if (stopped || step[i] == STEPS || due[i] != frame) continue;
+            expected.push_back(std::to_string(i) + "@" + std::to_string(frame));
+            if (++step[i] < STEPS) due[i] = frame + counts[i][static_cast<std::size_t>(step[i])];
+        }
+    }
+    Tick(STOP_FRAME);
+    for (int i = 0; i < SEQUENCES; i += 3) host->StopCoroutine(handles[static_cast<std::size_t>(i)]);
+    Tick(FRAMES - STOP_FRAME);
+    EXPECT_EQ(log, expected);
+}
+
 Sequence SetNextFrame(bool& flag) {
     co_yield nullptr;
     flag = true;

@@ -141,6 +141,85 @@ TEST_F(SequenceTest, OuterResumesInTheFrameTheNestedOneEnds) {
     EXPECT_EQ(steps, (std::vector<std::string>{"outer:start", "inner:start", "inner:end", "outer:after@1"}));
 }
 
+// An outer sequence around one nested step that does `inner` to the routine, then waits.
+Sequence AroundNested(std::vector<std::string>& out, Sequence inner) {
+    out.push_back("outer:start");
+    co_yield std::move(inner);
+    out.push_back("outer:after@" + std::to_string(Time::frameCount()));
+    co_yield nullptr;
+    out.push_back("outer:end");
+}
+
+TEST_F(SequenceTest, ANestedSequenceEndsFailsOrStopsTheRoutineItRunsIn) {
+    struct Case {
+        const char* label;
+        std::function<Sequence(SequenceTest&, Coroutine&)> inner;
+        bool stopAfterStart;                // stopped from outside while the nested one waits
+        std::vector<std::string> expected;  // after three frames
+        const char* error;                  // logged, or null
+    };
+    const std::vector<Case> cases = {
+        {"stepped to its end by hand before it is handed back",
+         [](SequenceTest& t, Coroutine&) {
+             Sequence done = Inner(t.steps, false);
+             done.MoveNext();
+             return done;
+         },
+         false, {"inner:start", "inner:end", "outer:start", "outer:after@0", "outer:end"}, nullptr},
+        {"stops the routine from inside",
+         [](SequenceTest& t, Coroutine& handle) {
+             return [](SequenceTest& t, Coroutine& handle) -> Sequence {
+                 co_yield nullptr;
+                 t.host->StopCoroutine(handle);
+                 t.steps.push_back("inner:stopped");
+                 co_yield nullptr;
+                 t.steps.push_back("inner:after");
+             }(t, handle);
+         },
+         false, {"outer:start", "inner:stopped"}, nullptr},
+        {"throws",
+         [](SequenceTest& t, Coroutine&) {
+             return [](SequenceTest& t) -> Sequence {
+                 co_yield nullptr;
+                 t.steps.push_back("inner:throws");
+                 throw std::runtime_error("nested step broke");
+             }(t);
+         },
+         false, {"outer:start", "inner:throws"}, "Step sequence failed: nested step broke"},
+        {"is stopped with its outer sequence while it waits",
+         [](SequenceTest& t, Coroutine&) {
+             return [](SequenceTest& t) -> Sequence {
+                 co_yield WaitForSeconds{1.0f / 120};
+                 t.steps.push_back("inner:after");
+             }(t);
+         },
+         true, {"outer:start"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        steps.clear();
+        Coroutine handle;
+        handle = host->StartCoroutine(AroundNested(steps, c.inner(*this, handle)));
+        if (c.stopAfterStart) host->StopCoroutine(handle);
+        Tick(3);
+        EXPECT_EQ(steps, c.expected);
+        EXPECT_FALSE(handle.IsRunning());
+        if (c.error) {
+            EXPECT_TRUE(log->Contains(LogLevel::Error, c.error));
+        }
+    }
+}
+
+TEST_F(SequenceTest, StartingASequenceSteppedToItsEndRunsNothing) {
+    Sequence done = Inner(steps, false);
+    done.MoveNext();
+    steps.clear();
+    Coroutine c = host->StartCoroutine(std::move(done));
+    Tick();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(c.IsRunning());
+}
+
 Sequence Forever(int& count) {
     for (;;) {
         ++count;

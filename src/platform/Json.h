@@ -3,7 +3,7 @@
 // Written documents keep their fields in declaration order (Json, insertion-ordered). Parsed
 // outside input is a JsonTree, whose objects look keys up in logarithmic time: an insertion-ordered
 // object finds each key by a linear scan, which makes reading a file with many keys quadratic.
-// Parsing refuses documents nested deeper than MAX_JSON_DEPTH before any value is built, so no
+// Parsing refuses documents nested deeper than MAX_JSON_DEPTH before any deeper value is built, so no
 // later recursive walk (copy, comparison, reading) can run out of stack.
 //
 // A record binds its fields once, in declaration order, and ToJson/FromJson use that list:

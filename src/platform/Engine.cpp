@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/AudioMix.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -68,6 +69,12 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::Tick(float realDelta) {
+    // Saves asked for during the frame are written once, at its end (or before anything else
+    // touches a file or the log).
+    struct FrameWrites {
+        FrameWrites() { File::SetFrameRunning(true); }
+        ~FrameWrites() { File::SetFrameRunning(false); }
+    } frameWrites;
     if (realDelta < 0) realDelta = 0;
     ++frameCount;
     unscaledDeltaTime = realDelta;

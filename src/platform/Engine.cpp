@@ -511,6 +511,7 @@ SceneObject* Engine::CopyObject(const SceneObject& source, Transform* parent, Ob
             continue;
         }
         Component* c = component->copier_(*component);
+        c->treeKinds_ = component->treeKinds_;  // the same class
         copies.Add(component.get(), c);
         made.push_back(c);
         copy->Attach(std::unique_ptr<Component>(c));

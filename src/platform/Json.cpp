@@ -140,6 +140,18 @@ JsonTree Parse(std::string_view text) {
     return std::move(*json);
 }
 
+void Dismantle(Json& json) {
+    // Parsed documents are at most MAX_JSON_DEPTH deep, so the recursion is too. Once its
+    // members are empty, clearing a container frees each of them without moving anything.
+    if (json.is_array()) {
+        for (Json& item : json) Dismantle(item);
+        json.get_ref<Json::array_t&>().clear();
+    } else if (json.is_object()) {
+        for (auto& member : json.get_ref<Json::object_t&>()) Dismantle(member.second);
+        json.get_ref<Json::object_t&>().clear();
+    }
+}
+
 namespace detail {
 
 double FloatForJson(float value) {

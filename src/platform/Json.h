@@ -66,6 +66,10 @@ std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::s
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error = nullptr);
 /// Parses text like TryParse; throws JsonError with the parser's message on failure.
 JsonTree Parse(std::string_view text);
+/// Empties the arrays and objects of a parsed document from its leaves up, which frees it far
+/// faster than its destructor does (that one first moves every value onto a stack of its own, to
+/// bound its depth, which parsing already did). A container is left empty, a plain value as it is.
+void Dismantle(Json& json);
 
 /// Told about each value that lenient reading skipped: the key path ("levels[2].money") and why.
 using JsonIssueHandler = std::function<void(const std::string& keyPath, const std::string& problem)>;

@@ -222,3 +222,17 @@ TEST(Json, ParsedObjectsWithManyKeysReadQuickly) {
     FromJsonLenient(Parse(text), r, [](const std::string&, const std::string&) {});
     EXPECT_EQ(r.money, 7);
 }
+
+TEST(Json, DismantlingEmptiesEveryContainerOfADocumentDownToTheDepthBound) {
+    auto deep = TryParseOrdered(testsupport::NestedArrays(MAX_JSON_DEPTH));
+    ASSERT_TRUE(deep);
+    Dismantle(*deep);
+    EXPECT_EQ(*deep, Json::array());
+    auto document = TryParseOrdered(R"({"a": [1, {"b": "text"}], "c": {}})");
+    ASSERT_TRUE(document);
+    Dismantle(*document);
+    EXPECT_EQ(*document, Json::object());
+    Json plain = 7;
+    Dismantle(plain);
+    EXPECT_EQ(plain, 7);
+}

@@ -293,6 +293,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<std::pair<int, std::vector<void*>>> lookups_;  // component type id -> matches
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
+    std::size_t slot_ = 0;    // its place in the engine's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

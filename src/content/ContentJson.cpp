@@ -152,7 +152,11 @@ ContentFile ContentFile::FromText(const std::string& name, const std::string& te
     if (!parsed->is_object()) throw ContentError(name + ": (root): expected an object");
     ContentFile file;
     file.name_ = std::make_shared<const std::string>(name);
-    file.document_ = std::make_shared<const engine::Json>(std::move(*parsed));
+    file.document_ = std::shared_ptr<const engine::Json>(new engine::Json(std::move(*parsed)), [](const engine::Json* document) {
+        auto* owned = const_cast<engine::Json*>(document);
+        engine::Dismantle(*owned);
+        delete owned;
+    });
     return file;
 }
 

@@ -91,7 +91,8 @@ public:
 
     std::shared_ptr<const ContentSet> Run() {
         set_->sounds = ParseSounds(ContentFile::Read(folder_, "sounds.json").Root());
-        ParseCatalogueBasics(ContentFile::Read(folder_, "catalogue.json").Root());
+        const ContentFile catalogue = ContentFile::Read(folder_, "catalogue.json");
+        ParseCatalogueBasics(catalogue.Root());
         ParseSkins(ContentFile::Read(folder_, "skins.json").Root());
         ParseBlendables(ContentFile::Read(folder_, "blendables.json").Root());
         ParseDecorations(ContentFile::Read(folder_, "decorations.json").Root());
@@ -102,7 +103,7 @@ public:
         CheckPatrons();
         ParseLevels(ContentFile::Read(folder_, "levels.json").Root());
         ParseUnlockPaths(ContentFile::Read(folder_, "unlock_paths.json").Root());
-        ParseCatalogueLists(ContentFile::Read(folder_, "catalogue.json").Root());
+        ParseCatalogueLists(catalogue.Root());
         set_->luckyWheels = ParseLuckyWheels(ContentFile::Read(folder_, "lucky_wheels.json").Root(), *set_,
                                              [this](const Field& field, const std::string& name) { ClaimTemplateName(field, name); });
         return set_;

@@ -18,7 +18,10 @@ constexpr float MAX_SOUND_SECONDS = 60;
 constexpr std::size_t MAX_LAYERS = 4000;
 
 // A layer's value, else its preset's.
-Field Pick(const Field& layer, const Field& preset, const char* key) { return layer[key].present() ? layer[key] : preset[key]; }
+Field Pick(const Field& layer, const Field& preset, const char* key) {
+    Field own = layer[key];
+    return own.present() ? own : preset[key];
+}
 
 float Frequency(const Field& layer, const Field& preset, const char* noteKey, const char* frequencyKey, float fallback) {
     const Field note = Pick(layer, preset, noteKey);

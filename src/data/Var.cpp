@@ -104,9 +104,23 @@ std::string Var::SaveData::savePath() const { return engine::Application::persis
 
 bool Var::SaveData::writable() const { return !UntouchablePaths().contains(savePath()); }
 
-bool Var::SaveData::upToDate() const { return writable() && !FailingPaths().contains(savePath()); }
+bool Var::SaveData::upToDate() const {
+    engine::File::RunHeldWrites();  // a save asked for earlier in the frame counts once it went through
+    return writable() && !FailingPaths().contains(savePath());
+}
 
 void Var::SaveData::Save() {
+    if (!writable()) return;
+    // Saved again later in the frame, the record is written once, at the frame's end. Only Var's
+    // own records are held: they outlive the frame.
+    if (this == &Var::gameSaveData || this == &Var::settingsSaveData) {
+        SaveData* record = this;
+        if (engine::File::HoldUntilFrameEnd(record, [record] { record->Write(); })) return;
+    }
+    Write();
+}
+
+void Var::SaveData::Write() {
     const std::string path = savePath();
     if (!writable()) return;
     engine::FileResult result = engine::File::WriteAllTextUnlessSame(path, ToDataString());

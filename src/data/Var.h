@@ -79,7 +79,9 @@ public:
         /// Writes the whole record to savePath at once (through a temporary file, through a symbolic
         /// link to its target). A failed write leaves the file as it was and is logged at error level
         /// with the path, once until a write of that file succeeds again; the record in memory stays.
-        /// Does nothing for a file this run must leave untouched.
+        /// Does nothing for a file this run must leave untouched. During a frame the write of Var's
+        /// records waits for the frame's end, so saving several times in one frame writes once; it
+        /// still lands before any other file is touched or any line is logged.
         virtual void Save();
         /// Reads the file when it exists (at most engine::MAX_INPUT_FILE_BYTES, nested at most
         /// engine::MAX_JSON_DEPTH deep) and stores the parsed record in Var. A file's bytes are
@@ -117,6 +119,8 @@ public:
         const char* kind() const { return kind_; }
 
     private:
+        // Save's write, now.
+        void Write();
         const char* fileName_;
         const char* kind_;
     };

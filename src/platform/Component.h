@@ -95,6 +95,7 @@ protected:
           enabled_(other.enabled_),
           wantsUpdate_(other.wantsUpdate_),
           wantsLateUpdate_(other.wantsLateUpdate_),
+          treeKinds_(other.treeKinds_),
           copier_(other.copier_) {}
 
 private:
@@ -111,6 +112,9 @@ private:
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool inUpdates_ = false, inLateUpdates_ = false;  // listed for the Update / LateUpdate pass
+    // What the class is to the trees the UI keeps answers about (SceneObject::TreeKinds bits):
+    // fixed with the class when the component is made, so adding or removing one needs no cast.
+    unsigned char treeKinds_ = 0;
     int order_ = 0;
     int routines_ = 0;           // sequences hosted here, so deactivation skips the scan when 0
     Copier copier_ = nullptr;    // makes a copy of this component's class; null when not copyable

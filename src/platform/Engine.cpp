@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/AudioMix.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -68,6 +69,12 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::Tick(float realDelta) {
+    // Saves asked for during the frame are written once, at its end (or before anything else
+    // touches a file or the log).
+    struct FrameWrites {
+        FrameWrites() { File::SetFrameRunning(true); }
+        ~FrameWrites() { File::SetFrameRunning(false); }
+    } frameWrites;
     if (realDelta < 0) realDelta = 0;
     ++frameCount;
     unscaledDeltaTime = realDelta;
@@ -124,7 +131,8 @@ bool Engine::TickUntil(const std::function<bool()>& done, int maxFrames, float r
 SceneObject* Engine::NewObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
     SceneObject* o = owned.get();
-    objects_.emplace(o, std::move(owned));
+    o->slot_ = objects_.size();
+    objects_.push_back(std::move(owned));
     RootAdded(o, building_ ? building_ : active_);
     if (parent) o->transform_.SetParent(parent, false);
     return o;
@@ -431,8 +439,19 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
         std::erase_if(layoutQueue_, [](Transform* t) { return !t->gameObject().IsAlive(); });
     for (SceneObject* o : all) {
         o->transform_.children_.clear();
-        objects_.erase(o);
+        FreeObject(o);
     }
+}
+
+void Engine::FreeObject(SceneObject* o) {
+    // The last object takes the freed slot; the object goes once the list is whole again.
+    const std::size_t slot = o->slot_;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -504,6 +523,7 @@ SceneObject* Engine::CopyObject(const SceneObject& source, Transform* parent, Ob
             continue;
         }
         Component* c = component->copier_(*component);
+        c->treeKinds_ = component->treeKinds_;  // the same class
         copies.Add(component.get(), c);
         made.push_back(c);
         copy->Attach(std::unique_ptr<Component>(c));

@@ -87,6 +87,7 @@ private:
     SceneObject* CopyObject(const SceneObject& source, Transform* parent, ObjectCopies& copies,
                             std::vector<Component*>& made);
     void FreeSubtrees(const std::vector<SceneObject*>& roots);
+    void FreeObject(SceneObject* o);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
     // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution
     // order. A pass leaves null slots for those that drop out while it runs.
@@ -109,7 +110,7 @@ private:
     std::unique_ptr<Scene> keepAlive_;
     Scene* active_ = nullptr;
     Scene* building_ = nullptr;
-    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // every object; each knows its slot
     UpdateList updates_, lateUpdates_;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> deferredAwake_;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
@@ -209,14 +211,68 @@ void Application::ClearQuit() { App().quit = false; }
 
 // ---- File ----
 
+namespace {
+struct HeldWrite {
+    const void* key;
+    std::function<void()> write;
+};
+struct HeldWrites {
+    int frames = 0;        // frames being run (a frame may tick a nested one in tests)
+    bool running = false;  // the held writes are being run: file calls inside them go straight through
+    std::vector<HeldWrite> writes;
+};
+HeldWrites& Held() {
+    static HeldWrites held;
+    return held;
+}
+[[maybe_unused]] const bool HELD_WRITES_REGISTERED = ProcessState::Register([] { Held() = HeldWrites{}; });
+
+// Every file call starts here, so a held write always lands before what the program does next.
+void RunHeld() {
+    HeldWrites& held = Held();
+    if (held.writes.empty() || held.running) return;
+    // While they run nothing more is held, and the file calls they make go straight through.
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{held.running};
+    held.running = true;
+    const std::vector<HeldWrite> writes = std::move(held.writes);
+    held.writes.clear();
+    for (const HeldWrite& w : writes) w.write();
+}
+}  // namespace
+
 namespace File {
 
+bool HoldUntilFrameEnd(const void* key, std::function<void()> write) {
+    HeldWrites& held = Held();
+    if (held.frames == 0 || held.running || !key) return false;
+    for (HeldWrite& w : held.writes)
+        if (w.key == key) {
+            w.write = std::move(write);
+            return true;
+        }
+    held.writes.push_back({key, std::move(write)});
+    return true;
+}
+
+void RunHeldWrites() { RunHeld(); }
+
+void SetFrameRunning(bool running) {
+    HeldWrites& held = Held();
+    held.frames = std::max(0, held.frames + (running ? 1 : -1));
+    if (!running) RunHeld();
+}
+
 bool Exists(const std::string& path) {
+    RunHeld();
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
 std::optional<std::string> ReadAllText(const std::string& path) {
+    RunHeld();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -235,6 +291,7 @@ std::optional<std::string> ReadAllText(const std::string& path) {
 }
 
 ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
+    RunHeld();
     using Status = ReadResult::Status;
     ReadResult result;
     struct stat info {};
@@ -302,15 +359,18 @@ std::optional<std::string> ResolveLinks(const std::string& path) {
 }
 
 FileResult Rename(const std::string& from, const std::string& to) {
+    RunHeld();
     if (::rename(from.c_str(), to.c_str()) != 0) return Failure(ErrnoText("cannot rename " + from + " to", to));
     return {};
 }
 
 FileResult WriteAllText(const std::string& path, const std::string& text) {
+    RunHeld();
     return AtomicWrite(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 FileResult WriteAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    RunHeld();
     return AtomicWrite(path, bytes.data(), bytes.size());
 }
 
@@ -337,6 +397,7 @@ bool SameFile(const Written& w, const struct stat& info) {
 }  // namespace
 
 FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& text) {
+    RunHeld();
     auto& written = LastWritten();
     struct stat info {};
     if (auto it = written.find(path);
@@ -350,6 +411,7 @@ FileResult WriteAllTextUnlessSame(const std::string& path, const std::string& te
 }
 
 int OpenForAppend(const std::string& path, std::string& error) {
+    RunHeld();
     // Without O_NONBLOCK opening a FIFO waits for a reader, for ever.
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
@@ -368,6 +430,7 @@ int OpenForAppend(const std::string& path, std::string& error) {
 }
 
 FileResult AppendWhole(const std::string& path, const std::string& text) {
+    RunHeld();
     std::string openError;
     int fd = OpenForAppend(path, openError);
     if (fd < 0) return Failure(openError);
@@ -384,6 +447,7 @@ FileResult AppendWhole(const std::string& path, const std::string& text) {
 }
 
 int RemoveLeftoverTemporaries(const std::string& path) {
+    RunHeld();
     auto resolved = WriteTarget(path);
     if (!resolved) return 0;
     const fs::path target(*resolved);
@@ -401,6 +465,7 @@ int RemoveLeftoverTemporaries(const std::string& path) {
 }
 
 FileResult Delete(const std::string& path) {
+    RunHeld();
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Failure("cannot delete " + path + ": it is a folder");
     fs::remove(path, ec);
@@ -409,6 +474,7 @@ FileResult Delete(const std::string& path) {
 }
 
 FileResult Copy(const std::string& from, const std::string& to, bool overwrite) {
+    RunHeld();
     if (!overwrite && fs::exists(fs::symlink_status(to)))
         return Failure("cannot copy to " + to + ": it already exists");
     auto bytes = ReadAllText(from);

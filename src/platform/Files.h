@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -110,6 +111,19 @@ int RemoveLeftoverTemporaries(const std::string& path);
 FileResult Delete(const std::string& path);
 /// Copies a file; fails when to exists and overwrite is false. The target is replaced atomically.
 FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
+
+/// Holds `write` until the end of the frame being run, so that a record saved several times in
+/// one frame is written once, with what it holds by then; a second hold of the same `key` in the
+/// frame is the same write and keeps its place. Held writes run, in the order first held, before
+/// any file is read or changed through File, before any log line, and at the frame's end, so that
+/// nothing outside the program can tell that they waited. False, holding nothing, when no frame
+/// runs: the caller writes at once.
+bool HoldUntilFrameEnd(const void* key, std::function<void()> write);
+/// Runs the held writes now (a no-op while they run); called by the engine at each frame's end.
+void RunHeldWrites();
+/// Marks the start (true) and end (false) of a frame in which writes may be held (engine use; the
+/// end runs the held writes).
+void SetFrameRunning(bool running);
 }  // namespace File
 
 namespace Directory {

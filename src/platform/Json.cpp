@@ -10,38 +10,68 @@ std::string Dump(const Json& json) { return json.dump(4, ' ', false, Json::error
 std::string Dump(const JsonTree& json) { return json.dump(4, ' ', false, JsonTree::error_handler_t::replace); }
 
 namespace {
-// Checks the syntax and stops at the first array or object that opens below MAX_JSON_DEPTH: on its
-// own a pass over the text that builds nothing, and the depth count of the tree builder below.
-// (The parser's own callback cannot do this cheaply: it scans the enclosing object at the end of
-// every member object, which is quadratic.)
-struct DepthCheck {
-    int depth = 0;
-    std::string error;
-    bool numberOverflow = false;  // the first failure was a number beyond the double range
+// Builds the document in the same pass that checks its syntax, refusing it at the first array or
+// object that opens below MAX_JSON_DEPTH, so nothing deeper is ever built and every later recursive
+// walk of the value stays shallow. (The parser's own callback cannot do this cheaply: it scans the
+// enclosing object at the end of every member object, which is quadratic.)
+template <class J> class BoundedBuilder {
+public:
+    using string_t = typename J::string_t;
+    using binary_t = typename J::binary_t;
 
+    /// `hugeNumberMark`, when given, is a string value that stands for a number beyond the double
+    /// range: it is built as an empty binary value, which no typed reader takes.
+    BoundedBuilder(J& root, const string_t* hugeNumberMark = nullptr) : dom_(root, false), mark_(hugeNumberMark) {}
+
+    std::string error;
+    bool numberOverflow = false;  // the failure was a number beyond the double range
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(typename J::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(typename J::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(typename J::number_float_t v, const string_t& text) { return dom_.number_float(v, text); }
+    bool string(string_t& v) {
+        if (mark_ && v == *mark_) {
+            binary_t none;
+            return dom_.binary(none);
+        }
+        return dom_.string(v);
+    }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t size) { return Open() && dom_.start_object(size); }
+    bool key(string_t& k) { return dom_.key(k); }
+    bool end_object() { return --depth_, dom_.end_object(); }
+    bool start_array(std::size_t size) { return Open() && dom_.start_array(size); }
+    bool end_array() { return --depth_, dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        error = e.what();
+        numberOverflow = e.id == 406;
+        return dom_.parse_error(position, token, e);
+    }
+
+private:
     bool Open() {
-        if (++depth <= MAX_JSON_DEPTH) return true;
+        if (++depth_ <= MAX_JSON_DEPTH) return true;
         error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
         return false;
     }
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(JsonTree::number_integer_t) { return true; }
-    bool number_unsigned(JsonTree::number_unsigned_t) { return true; }
-    bool number_float(JsonTree::number_float_t, const JsonTree::string_t&) { return true; }
-    bool string(JsonTree::string_t&) { return true; }
-    bool binary(JsonTree::binary_t&) { return true; }
-    bool start_object(std::size_t) { return Open(); }
-    bool key(JsonTree::string_t&) { return true; }
-    bool end_object() { return --depth, true; }
-    bool start_array(std::size_t) { return Open(); }
-    bool end_array() { return --depth, true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        error = e.what();
-        numberOverflow = e.id == 406;
-        return false;
-    }
+    nlohmann::detail::json_sax_dom_parser<J> dom_;
+    const string_t* mark_;
+    int depth_ = 0;
 };
+
+// Parses text into a J of at most MAX_JSON_DEPTH levels; on failure fills `error` (and tells
+// whether a number beyond the double range failed it) when given.
+template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error, bool* numberOverflow = nullptr,
+                                                 const typename J::string_t* hugeNumberMark = nullptr) {
+    J root;
+    BoundedBuilder<J> builder(root, hugeNumberMark);
+    if (J::sax_parse(text.begin(), text.end(), &builder)) return root;
+    if (error) *error = builder.error;
+    if (numberOverflow) *numberOverflow = builder.numberOverflow;
+    return std::nullopt;
+}
 
 // Stands in for a number beyond the double range until the parse turns it into a binary value,
 // which JSON text cannot hold and no reader takes.
@@ -80,35 +110,6 @@ std::string MarkHugeNumbers(std::string_view text) {
     return out;
 }
 
-// The library's own tree builder with the depth check of DepthCheck on top: one pass over the
-// text builds the tree, and stops at the first syntax error or the first array or object that
-// opens below MAX_JSON_DEPTH (the part built so far is at most that deep, and is dropped).
-template <class J>
-struct BoundedTreeBuilder : nlohmann::detail::json_sax_dom_parser<J> {
-    using Builder = nlohmann::detail::json_sax_dom_parser<J>;
-    DepthCheck check;
-
-    explicit BoundedTreeBuilder(J& root) : Builder(root, false) {}
-    bool start_object(std::size_t size) { return check.start_object(size) && Builder::start_object(size); }
-    bool end_object() { return check.end_object() && Builder::end_object(); }
-    bool start_array(std::size_t size) { return check.start_array(size) && Builder::start_array(size); }
-    bool end_array() { return check.end_array() && Builder::end_array(); }
-    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
-        return check.parse_error(at, token, e);
-    }
-};
-
-template <class J> std::optional<J> ParseBounded(std::string_view text, std::string* error) {
-    J result;
-    BoundedTreeBuilder<J> builder(result);
-    try {
-        if (J::sax_parse(text.begin(), text.end(), &builder)) return result;
-        if (error) *error = builder.check.error;
-    } catch (const typename J::exception& e) {
-        if (error) *error = e.what();
-    }
-    return std::nullopt;
-}
 }  // namespace
 
 std::optional<JsonTree> TryParse(std::string_view text, std::string* error) {
@@ -116,29 +117,16 @@ std::optional<JsonTree> TryParse(std::string_view text, std::string* error) {
 }
 
 std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::string* error) {
-    DepthCheck check;
-    if (JsonTree::sax_parse(text.begin(), text.end(), &check)) return ParseBounded<JsonTree>(text, error);
-    if (!check.numberOverflow) {
-        if (error) *error = check.error;
+    bool numberOverflow = false;
+    std::string firstError;
+    if (auto json = ParseBounded<JsonTree>(text, &firstError, &numberOverflow)) return json;
+    if (!numberOverflow) {
+        if (error) *error = firstError;
         return std::nullopt;
     }
     const std::string marked = MarkHugeNumbers(text);
-    DepthCheck again;
-    if (!JsonTree::sax_parse(marked.begin(), marked.end(), &again)) {
-        if (error) *error = again.error;
-        return std::nullopt;
-    }
     const std::string mark = JsonTree::parse(HUGE_NUMBER_MARK).get<std::string>();
-    try {
-        return JsonTree::parse(marked.begin(), marked.end(), [&](int, JsonTree::parse_event_t event, JsonTree& value) {
-            if (event == JsonTree::parse_event_t::value && value.is_string() && value.get_ref<const std::string&>() == mark)
-                value = JsonTree::binary({});
-            return true;
-        });
-    } catch (const JsonTree::exception& e) {
-        if (error) *error = e.what();
-    }
-    return std::nullopt;
+    return ParseBounded<JsonTree>(marked, error, nullptr, &mark);
 }
 
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error) {
@@ -150,6 +138,18 @@ JsonTree Parse(std::string_view text) {
     auto json = TryParse(text, &error);
     if (!json) throw JsonError(error);
     return std::move(*json);
+}
+
+void Dismantle(Json& json) {
+    // Parsed documents are at most MAX_JSON_DEPTH deep, so the recursion is too. Once its
+    // members are empty, clearing a container frees each of them without moving anything.
+    if (json.is_array()) {
+        for (Json& item : json) Dismantle(item);
+        json.get_ref<Json::array_t&>().clear();
+    } else if (json.is_object()) {
+        for (auto& member : json.get_ref<Json::object_t&>()) Dismantle(member.second);
+        json.get_ref<Json::object_t&>().clear();
+    }
 }
 
 namespace detail {

@@ -3,7 +3,7 @@
 // Written documents keep their fields in declaration order (Json, insertion-ordered). Parsed
 // outside input is a JsonTree, whose objects look keys up in logarithmic time: an insertion-ordered
 // object finds each key by a linear scan, which makes reading a file with many keys quadratic.
-// Parsing refuses documents nested deeper than MAX_JSON_DEPTH at the first level too deep, so no
+// Parsing refuses documents nested deeper than MAX_JSON_DEPTH before any deeper value is built, so no
 // later recursive walk (copy, comparison, reading) can run out of stack.
 //
 // A record binds its fields once, in declaration order, and ToJson/FromJson use that list:
@@ -66,6 +66,10 @@ std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::s
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error = nullptr);
 /// Parses text like TryParse; throws JsonError with the parser's message on failure.
 JsonTree Parse(std::string_view text);
+/// Empties the arrays and objects of a parsed document from its leaves up, which frees it far
+/// faster than its destructor does (that one first moves every value onto a stack of its own, to
+/// bound its depth, which parsing already did). A container is left empty, a plain value as it is.
+void Dismantle(Json& json);
 
 /// Told about each value that lenient reading skipped: the key path ("levels[2].money") and why.
 using JsonIssueHandler = std::function<void(const std::string& keyPath, const std::string& problem)>;

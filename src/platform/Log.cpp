@@ -91,6 +91,8 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Debug::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::None) return;
+    // A line written after a save was asked for comes after that save on disk too.
+    File::RunHeldWrites();
     LogState& state = State();
     if (level >= state.stderrLevel) {
         std::string_view name = LogLevelName(level);

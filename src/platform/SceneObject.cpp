@@ -50,8 +50,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 void SceneObject::ComponentsChanged(const Component& c) const {
     InvalidateLookups();
-    if (dynamic_cast<const Canvas*>(&c)) Transform::CanvasTreeChanged();
-    if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const GraphicRaycaster*>(&c)) Transform::GraphicTreeChanged();
+    if (c.treeKinds_ & CANVAS_KIND) Transform::CanvasTreeChanged();
+    if (c.treeKinds_ & GRAPHIC_KIND) Transform::GraphicTreeChanged();
 }
 
 Scene* SceneObject::scene() const {
@@ -226,6 +226,9 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (parent_) {
         auto& kids = parent_->children_;
+        // Already there (the console puts itself first every frame): nothing moves.
+        const auto at = std::find(kids.begin(), kids.end(), this);
+        if (at != kids.end() && at - kids.begin() == std::clamp(index, 0, static_cast<int>(kids.size()) - 1)) return;
         kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
         index = std::clamp(index, 0, static_cast<int>(kids.size()));
         kids.insert(kids.begin() + index, this);
@@ -235,6 +238,9 @@ void Transform::SetSiblingIndex(int index) {
     Engine& e = Engine::Current();
     Scene* s = owner_->scene();
     if (!s) return;
+    const auto& roots = s->roots_;
+    const auto at = std::find(roots.begin(), roots.end(), owner_);
+    if (at != roots.end() && at - roots.begin() == std::clamp(index, 0, static_cast<int>(roots.size()) - 1)) return;
     e.RootRemoved(owner_);
     e.RootAdded(owner_, s, std::max(0, index));
 }

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
 class GraphicRaycaster;
 class RectTransform;
 class Scene;
@@ -193,6 +194,7 @@ public:
         T* raw = c.get();
         raw->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         raw->wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        raw->treeKinds_ = TreeKinds<T>();
         if constexpr (std::is_copy_constructible_v<T>)
             raw->copier_ = [](const Component& source) -> Component* { return new T(static_cast<const T&>(source)); };
         Attach(std::move(c));
@@ -255,6 +257,14 @@ private:
     friend class Component;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
+    // Canvases change which canvas tops each tree; graphics and raycasters change what the
+    // raycasts walk.
+    static constexpr unsigned char CANVAS_KIND = 1, GRAPHIC_KIND = 2;
+    template <class T>
+    static constexpr unsigned char TreeKinds() {
+        return (std::is_base_of_v<Canvas, T> ? CANVAS_KIND : 0) |
+               (std::is_base_of_v<Graphic, T> || std::is_base_of_v<GraphicRaycaster, T> ? GRAPHIC_KIND : 0);
+    }
     // A component was added or destroyed: cached lookups (and canvas and graphic answers) are forgotten.
     void ComponentsChanged(const Component& c) const;
     void RefreshActive(bool parentActive);
@@ -283,6 +293,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<std::pair<int, std::vector<void*>>> lookups_;  // component type id -> matches
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
+    std::size_t slot_ = 0;    // its place in the engine's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

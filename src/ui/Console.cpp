@@ -425,8 +425,11 @@ void Console::Update() {
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::F8)) TakeBasicScreenShot();
 
-    if (engine::RectTransform* info = infoContents.Get())
-        info->SetAnchoredPosition(isEnabled ? engine::Vector2{0, -height} : engine::Vector2{0, 0});
+    if (engine::RectTransform* info = infoContents.Get()) {
+        // Set only when it moves: each set lays the panel out again.
+        const engine::Vector2 place = isEnabled ? engine::Vector2{0, -height} : engine::Vector2{0, 0};
+        if (!(info->anchoredPosition() == place)) info->SetAnchoredPosition(place);
+    }
 }
 
 void Console::HandleTyping() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -286,6 +289,56 @@ TEST_F(SaveData, AFailedWriteIsLoggedAndTheRecordStaysInMemory) {
     ASSERT_EQ(log->Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(log->Texts(LogLevel::Error)[0].find(SavePath()), std::string::npos);
     EXPECT_EQ(Var::gameSaveData.keyCount, 9);
+}
+
+namespace {
+// Saves the progress record with each of `keyCounts` in one Update, noting what the file held
+// after each save.
+class SavesInOneFrame : public engine::Component {
+public:
+    std::vector<int> keyCounts;
+    std::function<std::optional<std::string>()> readFile;
+    std::vector<std::optional<std::string>> seen;
+    void Update() override {
+        for (int count : keyCounts) {
+            Var::gameSaveData.keyCount = count;
+            Var::gameSaveData.Save();
+            seen.push_back(readFile());
+        }
+        keyCounts.clear();
+    }
+};
+}  // namespace
+
+TEST_F(SaveData, SavesOfOneFrameAreWrittenOnceAtItsEndOrBeforeTheFileIsRead) {
+    MakeCatalogue(2);
+    auto* saver = Make("Saver")->AddComponent<SavesInOneFrame>();
+    saver->readFile = [&] { return Read(SavePath()); };
+    saver->keyCounts = {4, 5};
+    Tick();
+    // Each read in the frame found the save it followed: a read runs the held write first.
+    ASSERT_EQ(saver->seen.size(), 2u);
+    ASSERT_TRUE(saver->seen[0] && saver->seen[1]);
+    EXPECT_EQ(ReadJson(SavePath())["keyCount"], 5);
+    EXPECT_NE(saver->seen[0], saver->seen[1]);
+
+    // Without a file call between them, two saves are one write of the last record at the frame's
+    // end: looked at from outside the program, the file still held the frame's first record.
+    saver->readFile = [&]() -> std::optional<std::string> {
+        std::ifstream in(SavePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    saver->seen.clear();
+    saver->keyCounts = {6, 7};
+    Tick();
+    ASSERT_EQ(saver->seen.size(), 2u);
+    EXPECT_EQ(saver->seen[0], saver->seen[1]);
+    EXPECT_EQ(engine::TryParseOrdered(saver->seen[1].value_or("")).value_or(nullptr)["keyCount"], 5);
+    EXPECT_EQ(ReadJson(SavePath())["keyCount"], 7);
+    // Outside a frame a save is written at once.
+    Var::gameSaveData.keyCount = 8;
+    Var::gameSaveData.Save();
+    EXPECT_EQ(ReadJson(SavePath())["keyCount"], 8);
 }
 
 // ------------------------------------------------------------------------------- level advance, rate-us

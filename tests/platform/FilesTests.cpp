@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "TempFolder.h"
@@ -285,4 +287,39 @@ TEST(Application, TheFallbackFolderWithoutHomeIsReportedOnce) {
     Debug::RemoveSink(log);
     fs::current_path(before);
     EXPECT_LE(log->Texts(LogLevel::Warning).size(), 1u);  // an earlier test may have been told already
+}
+
+TEST(File, WritesHeldInAFrameRunOnceBeforeTheNextFileCallOrLogLineOrAtTheFrameEnd) {
+    TempFolder folder;
+    const std::string other = folder / "other.txt";
+    std::vector<std::string> ran;
+    const int first = 0, second = 0;
+    auto hold = [&](const int& key, std::string what) {
+        return File::HoldUntilFrameEnd(&key, [&ran, what] { ran.push_back(what); });
+    };
+    EXPECT_FALSE(hold(first, "outside a frame"));  // the caller writes at once
+
+    struct Case {
+        const char* name;
+        std::function<void()> next;  // what comes after the holds, still in the frame; null: the frame ends
+    };
+    for (const Case& c : {Case{"the frame's end", nullptr},
+                          Case{"a write", [&] { ASSERT_TRUE(File::WriteAllText(other, "x")); }},
+                          Case{"a read", [&] { File::ReadBounded(other, 10); }},
+                          Case{"an append", [&] { ASSERT_TRUE(File::AppendWhole(other, "y")); }},
+                          Case{"a log line", [] { Debug::LogWarning("next"); }}}) {
+        SCOPED_TRACE(c.name);
+        ran.clear();
+        File::SetFrameRunning(true);
+        ASSERT_TRUE(hold(first, "first, older"));
+        ASSERT_TRUE(hold(second, "second"));
+        ASSERT_TRUE(hold(first, "first"));  // the same write: its first place, the newest function
+        EXPECT_TRUE(ran.empty());
+        if (c.next) {
+            c.next();
+            EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+        }
+        File::SetFrameRunning(false);
+        EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    }
 }

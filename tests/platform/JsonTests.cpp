@@ -173,6 +173,27 @@ TEST(Json, ParseAndDump) {
     EXPECT_EQ(Dump(ToJson(0.1f)), "0.1");
 }
 
+TEST(Json, ParsedDocumentsAndErrorsMatchTheLibrarysOwnParse) {
+    // Repeated keys keep their first place and their last value; errors carry the parser's message.
+    for (const std::string text : {R"({"b": 1, "a": {"x": [1, 2.5, "s", null, true]}, "b": 3})", R"([{}, [], ""])",
+                                   R"("alone")", "-0", R"({"a": 18446744073709551615, "b": -9223372036854775808})",
+                                   R"({"a": })", "[1, 2", "", R"({"a": 1} x)", "1e400"}) {
+        std::string error, orderedError;
+        const auto tree = TryParse(text, &error);
+        const auto ordered = TryParseOrdered(text, &orderedError);
+        try {
+            EXPECT_EQ(tree, JsonTree::parse(text)) << text;
+            EXPECT_EQ(ordered, Json::parse(text)) << text;
+            EXPECT_EQ(Dump(*ordered), Dump(Json::parse(text))) << text;
+        } catch (const JsonTree::exception& e) {
+            EXPECT_FALSE(tree) << text;
+            EXPECT_FALSE(ordered) << text;
+            EXPECT_EQ(error, e.what());
+            EXPECT_EQ(orderedError, e.what());
+        }
+    }
+}
+
 TEST(Json, DocumentsNestedBeyondTheBoundAreRefusedBeforeTheyAreBuilt) {
     struct Case {
         std::string text;
@@ -200,4 +221,18 @@ TEST(Json, ParsedObjectsWithManyKeysReadQuickly) {
     Record r;
     FromJsonLenient(Parse(text), r, [](const std::string&, const std::string&) {});
     EXPECT_EQ(r.money, 7);
+}
+
+TEST(Json, DismantlingEmptiesEveryContainerOfADocumentDownToTheDepthBound) {
+    auto deep = TryParseOrdered(testsupport::NestedArrays(MAX_JSON_DEPTH));
+    ASSERT_TRUE(deep);
+    Dismantle(*deep);
+    EXPECT_EQ(*deep, Json::array());
+    auto document = TryParseOrdered(R"({"a": [1, {"b": "text"}], "c": {}})");
+    ASSERT_TRUE(document);
+    Dismantle(*document);
+    EXPECT_EQ(*document, Json::object());
+    Json plain = 7;
+    Dismantle(plain);
+    EXPECT_EQ(plain, 7);
 }

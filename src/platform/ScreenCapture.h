@@ -59,9 +59,10 @@ public:
 
 private:
     struct Target;
-    // Renders like Render into the kept picture; null (with the reason in `error`) on failure.
+    // Renders like Render into the kept picture, its rows also deflated into the kept stream when
+    // `deflate`; null (with the reason in `error`) on failure.
     const CapturedImage* Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
-                              std::string* error);
+                              std::string* error, bool deflate = false);
     std::unique_ptr<Target> target_;
 };
 

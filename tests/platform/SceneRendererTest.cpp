@@ -390,6 +390,7 @@ TEST_F(SceneRendererTest, CaptureWritesAPngThatDecodesToTheAskedSize) {
     const auto bytes = capture.RenderPng(40, 30, camera, nullptr);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, File::ReadAllText(path));  // the bytes the file holds, without a file
+    EXPECT_EQ(*bytes, *ScreenCapture::EncodePng(*picture));  // deflated while softened, as afterwards
 
     const FileResult refused = capture.WritePng(folder / "missing/sub/shot.png", 40, 30, camera, nullptr);
     EXPECT_FALSE(refused);

@@ -90,8 +90,7 @@ void BM_CaptureFrame(benchmark::State& state) {
         bench::Interleaved(
             state, 1,
             [&] {
-                auto image = capture.Render(WIDTH, HEIGHT, engine::Camera::main(), nullptr);
-                auto png = image ? engine::ScreenCapture::EncodePng(*image) : std::nullopt;
+                auto png = capture.RenderPng(WIDTH, HEIGHT, engine::Camera::main(), nullptr);
                 bytes = png ? png->size() : 0;
             },
             fill);

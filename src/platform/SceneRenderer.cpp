@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -167,11 +168,21 @@ struct Triangle {
 // A triangle's place in the painting order (see Triangle).
 struct PaintKey {
     int layer;
-    float depth;
+    std::uint32_t farther;  // smaller for a greater depth: FartherFirst
     int queue;
     int sortingOrder;
     std::uint32_t index;  // into the frame's triangles
 };
+
+// A depth as a number that orders the farther first, every float included (not-a-number past
+// all others), so that sorting by it is a strict order; both zeros are one.
+std::uint32_t FartherFirst(float depth) {
+    depth += 0.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
 
 struct TextKey {
     std::string text;
@@ -602,13 +613,16 @@ struct SceneRenderer::Impl {
         order.clear();
         for (std::size_t i = 0; i < triangles.size(); ++i) {
             const Triangle& t = triangles[i];
-            order.push_back({t.layer, t.depth, t.queue, t.sortingOrder, static_cast<std::uint32_t>(i)});
+            order.push_back({t.layer, FartherFirst(t.depth), t.queue, t.sortingOrder, static_cast<std::uint32_t>(i)});
         }
-        std::stable_sort(order.begin(), order.end(), [](const PaintKey& a, const PaintKey& b) {
+        // Ties keep the order the triangles were made in: the index ends every key, which makes the
+        // order total and lets an unstable sort (no buffer to allocate) give the stable result.
+        std::sort(order.begin(), order.end(), [](const PaintKey& a, const PaintKey& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.farther != b.farther) return a.farther < b.farther;
             if (a.queue != b.queue) return a.queue < b.queue;
-            return a.sortingOrder < b.sortingOrder;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.index < b.index;
         });
         // Runs of opaque triangles are drawn without blending, which the software renderer fills
         // several times faster.

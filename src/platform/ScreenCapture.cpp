@@ -20,132 +20,6 @@ std::array<uint8_t, 3> CapturedImage::At(int x, int y) const {
 
 namespace {
 
-// Copies RGBA pixels out as RGB, softening the stair steps of edges: a pixel whose four
-// neighbours differ in brightness by more than a sixteenth is mixed half with them. Far cheaper
-// than drawing at a larger size and averaging down, and the same pixels always give the same picture.
-void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_t* out) {
-    constexpr int EDGE = 1020 / 16;  // brightness r + 2g + b runs from 0 to 1020
-    auto pixel = [](const uint8_t* p) {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    auto luma = [](const uint8_t* p) { return p[0] + 2 * p[1] + p[2]; };
-    // Whether four pixels from `a` are the two pixels of `two`, twice.
-    auto same16 = [](const uint8_t* a, uint64_t two) {
-        uint64_t a0, a1;
-        std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8);
-        return ((a0 ^ two) | (a1 ^ two)) == 0;
-    };
-    // One pixel of the row at byte offset i: copied, or mixed with its neighbours on an edge.
-    auto one = [&](const uint8_t* row, const uint8_t* up, const uint8_t* down, int x, uint8_t* out) {
-        const int i = x * 4, il = x > 0 ? i - 4 : i, ir = x + 1 < width ? i + 4 : i;
-        const uint32_t c = pixel(row + i);
-        // Most of a flat-shaded picture is runs of one colour: copied as they are.
-        if (c == pixel(row + il) && c == pixel(row + ir) && c == pixel(up + i) && c == pixel(down + i)) {
-            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
-            return;
-        }
-        const int l = luma(row + i), ll = luma(row + il), lr = luma(row + ir), lu = luma(up + i), ld = luma(down + i);
-        if (std::max({l, ll, lr, lu, ld}) - std::min({l, ll, lr, lu, ld}) <= EDGE) {
-            out[0] = row[i], out[1] = row[i + 1], out[2] = row[i + 2];
-            return;
-        }
-        for (int k = 0; k < 3; ++k)
-            out[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + up[i + k] + down[i + k] + 4) / 8);
-    };
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        const uint8_t* up = y > 0 ? row - pitch : row;
-        const uint8_t* down = y + 1 < height ? row + pitch : row;
-        int x = 0;
-        if (width > 0) one(row, up, down, x++, out), out += 3;
-        // Four pixels at a time while they are one colour with all their neighbours (the common
-        // case): the four, the pixels left and right of them and the rows above and below.
-        uint32_t colour = 0;
-        uint8_t rgb[12];  // that colour's red, green and blue four times
-        bool haveColour = false;
-        for (; x + 4 < width; x += 4, out += 12) {
-            const uint8_t* p = row + x * 4;
-            const uint32_t c = pixel(p);
-            const uint64_t four = uint64_t{c} << 32 | c;
-            if (!same16(p, four) || pixel(p - 4) != c || pixel(p + 16) != c || !same16(up + x * 4, four) ||
-                !same16(down + x * 4, four)) {
-                for (int k = 0; k < 4; ++k) one(row, up, down, x + k, out + 3 * k);
-                continue;
-            }
-            if (!haveColour || c != colour) {
-                for (int k = 0; k < 4; ++k) std::memcpy(rgb + 3 * k, p, 3);
-                colour = c, haveColour = true;
-            }
-            std::memcpy(out, rgb, 12);
-        }
-        for (; x < width; ++x, out += 3) one(row, up, down, x, out);
-    }
-}
-}  // namespace
-
-// The off-screen surface at the picture's size and the renderer drawing into it.
-struct ScreenCapture::Target {
-    int width = 0, height = 0;  // of the picture
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SceneRenderer> scene;
-    CapturedImage image;  // the last picture taken
-
-    ~Target() {
-        scene.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
-ScreenCapture::ScreenCapture() = default;
-ScreenCapture::~ScreenCapture() = default;
-
-std::optional<CapturedImage> ScreenCapture::Render(int width, int height, const Camera* camera,
-                                                   const Camera* additionalCamera, std::string* error) {
-    if (!Take(width, height, camera, additionalCamera, error)) return std::nullopt;
-    // Handed over rather than copied; the next picture makes its pixels afresh.
-    return std::optional<CapturedImage>(std::move(target_->image));
-}
-
-const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
-                                         std::string* error) {
-    auto fail = [&](const std::string& why) -> const CapturedImage* {
-        if (error) *error = why;
-        return nullptr;
-    };
-    if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE)
-        return fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is out of range");
-    if (!target_ || target_->width != width || target_->height != height) {
-        target_.reset();
-        auto t = std::make_unique<Target>();
-        t->width = width;
-        t->height = height;
-        t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!t->surface) return fail(std::string("cannot make an off-screen surface: ") + SDL_GetError());
-        t->renderer = SDL_CreateSoftwareRenderer(t->surface);
-        if (!t->renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
-        t->scene = std::make_unique<SceneRenderer>(t->renderer, t->surface);
-        target_ = std::move(t);
-    }
-    Target& t = *target_;
-    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width, height}, screenUI);
-    SDL_RenderFlush(t.renderer);
-
-    CapturedImage& image = t.image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    if (SDL_MUSTLOCK(t.surface)) SDL_LockSurface(t.surface);
-    SmoothEdges(static_cast<const uint8_t*>(t.surface->pixels), t.surface->pitch, width, height, image.rgb.data());
-    if (SDL_MUSTLOCK(t.surface)) SDL_UnlockSurface(t.surface);
-    return &image;
-}
-
-namespace {
-
 // PNG chunks: length, type, data, and the CRC of type and data.
 void AppendBigEndian(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
@@ -305,24 +179,33 @@ private:
         uint64_t a = 1, s = 0;  // reduced once a row: a row's sums stay far inside 64 bits
         void Byte(uint8_t x) { a += x, s += a; }
         // n bytes: the j-th (from 1) enters n - j + 1 sums. Summed in pieces small enough for 32
-        // bits, each byte apart from the others, so that it vectorises.
+        // bits, the weights of a piece taken as m times its sum less each byte's place in it, a
+        // product of two small numbers that vectorises as multiply-adds.
         void Bytes(const uint8_t* p, std::size_t n) {
-            constexpr std::size_t PIECE = 4096;  // 255 * 4096 * 4096 / 2 < 2^32
+            static const Places places;
             uint64_t sum = 0, weighted = 0;
             for (std::size_t at = 0; at < n; at += PIECE) {
                 const uint32_t m = static_cast<uint32_t>(std::min(PIECE, n - at));
-                uint32_t pieceSum = 0, pieceWeighted = 0;
+                int32_t pieceSum = 0, pieceOffsets = 0;  // 255 * 2048 * 2047 / 2 < 2^31
                 for (uint32_t j = 0; j < m; ++j) {
-                    pieceSum += p[at + j];
-                    pieceWeighted += (m - j) * p[at + j];
+                    const int16_t byte = p[at + j];
+                    pieceSum += byte;
+                    pieceOffsets += places.of[j] * byte;
                 }
-                // Bytes after the piece add its sum once more each.
-                weighted += pieceWeighted + (n - at - m) * uint64_t{pieceSum};
-                sum += pieceSum;
+                weighted += uint64_t{m} * static_cast<uint32_t>(pieceSum) - static_cast<uint32_t>(pieceOffsets) +
+                            (n - at - m) * static_cast<uint64_t>(pieceSum);
+                sum += static_cast<uint32_t>(pieceSum);
             }
             s += n * a + weighted;
             a += sum;
         }
+        static constexpr std::size_t PIECE = 2048;
+        struct Places {
+            int16_t of[PIECE];  // 0, 1, 2, ...
+            Places() {
+                for (std::size_t j = 0; j < PIECE; ++j) of[j] = static_cast<int16_t>(j);
+            }
+        };
         // n bytes repeating the three from `q`: each byte's value times how many sums it enters.
         void Repeated(const uint8_t* q, std::size_t n) {
             uint64_t sum = 0, weighted = 0;
@@ -344,31 +227,24 @@ private:
     Adler adler_;
 };
 
-}  // namespace
-
-std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) {
-    if (image.width < 1 || image.height < 1 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
-        return std::nullopt;
-    // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
-    // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+// A zlib stream of rows begins: room for every row as literals (nine bits at most), and the header.
+void StartStream(std::vector<uint8_t>& stream, std::size_t rowBytes, int height) {
     stream.clear();
-    // Literals take nine bits at most: room for every row as literals.
-    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height) * 9 / 8 + 64);
+    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(height) * 9 / 8 + 64);
     stream.assign({0x78, 0x01});  // deflate, 32 KiB window, fastest
-    RunDeflater deflater(stream, rowBytes);
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
-        deflater.Row(row, y > 0 ? row - rowBytes : nullptr);
-    }
-    const uint32_t adler = deflater.End();
+}
+
+// The stream ends with its checksum.
+void EndStream(std::vector<uint8_t>& stream, uint32_t adler) {
     for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
+}
+
+// The PNG file of an RGB picture around its deflated rows.
+std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
-        header[i] = static_cast<uint8_t>(static_cast<uint32_t>(image.width) >> (24 - 8 * i));
-        header[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(image.height) >> (24 - 8 * i));
+        header[i] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * i));
+        header[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (24 - 8 * i));
     }
     header[8] = 8;  // bits per channel
     header[9] = 2;  // colour type: RGB
@@ -379,13 +255,195 @@ std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) 
     return bytes;
 }
 
+}  // namespace
+
+namespace {
+
+// Room kept between pictures for SmoothEdges: three rows of brightness and one of edge marks.
+struct EdgeScratch {
+    std::vector<int16_t> luma;
+    std::vector<uint8_t> edge;
+};
+
+// Copies RGBA pixels out as RGB, softening the stair steps of edges: a pixel whose four
+// neighbours differ in brightness by more than a sixteenth is mixed half with them. Far cheaper
+// than drawing at a larger size and averaging down, and the same pixels always give the same picture.
+// Each row's brightness is worked out once and its edges marked in one sweep (both vectorise),
+// so that most pixels are only copied.
+// `rowDone(y)` follows each row written.
+template <class RowDone>
+void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_t* out, EdgeScratch& scratch,
+                 RowDone&& rowDone) {
+    constexpr int EDGE = 1020 / 16;  // brightness r + 2g + b runs from 0 to 1020
+    const std::size_t w = static_cast<std::size_t>(width);
+    scratch.luma.resize(3 * w);
+    scratch.edge.resize(w + 4);  // marks read four at a time
+    auto rowAt = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
+    auto lumaOf = [&](const uint8_t* row, int16_t* l) {
+        for (std::size_t x = 0; x < w; ++x)
+            l[x] = static_cast<int16_t>(row[4 * x] + 2 * row[4 * x + 1] + row[4 * x + 2]);
+    };
+    int16_t* up = scratch.luma.data();
+    int16_t* mid = up + w;
+    int16_t* down = mid + w;
+    uint8_t* edge = scratch.edge.data();
+    lumaOf(rowAt(0), mid);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rowAt(y);
+        const uint8_t* rowUp = y > 0 ? row - pitch : row;
+        const uint8_t* rowDown = y + 1 < height ? row + pitch : row;
+        if (y + 1 < height) lumaOf(rowDown, down);
+        const int16_t* lu = y > 0 ? up : mid;
+        const int16_t* ld = y + 1 < height ? down : mid;
+        // Whether the pixel at x (its left and right neighbours il and ir) is on an edge.
+        auto marks = [&](std::size_t x, std::size_t il, std::size_t ir) {
+            const int hi = std::max({mid[x], mid[il], mid[ir], lu[x], ld[x]});
+            const int lo = std::min({mid[x], mid[il], mid[ir], lu[x], ld[x]});
+            return static_cast<uint8_t>(hi - lo > EDGE);
+        };
+        for (std::size_t x = 1; x + 1 < w; ++x) {
+            const int16_t hi = std::max(std::max(std::max(mid[x - 1], mid[x]), std::max(mid[x + 1], lu[x])), ld[x]);
+            const int16_t lo = std::min(std::min(std::min(mid[x - 1], mid[x]), std::min(mid[x + 1], lu[x])), ld[x]);
+            edge[x] = static_cast<uint8_t>(hi - lo > EDGE);
+        }
+        edge[0] = marks(0, 0, w > 1 ? 1 : 0);
+        if (w > 1) edge[w - 1] = marks(w - 1, w - 2, w - 1);
+        std::memset(edge + w, 0, 4);
+        auto one = [&](std::size_t x, uint8_t* o) {
+            const std::size_t i = x * 4;
+            if (!edge[x]) {
+                o[0] = row[i], o[1] = row[i + 1], o[2] = row[i + 2];
+                return;
+            }
+            const std::size_t il = x > 0 ? i - 4 : i, ir = x + 1 < w ? i + 4 : i;
+            for (int k = 0; k < 3; ++k)
+                o[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + rowUp[i + k] + rowDown[i + k] + 4) / 8);
+        };
+        std::size_t x = 0;
+        // Four pixels at a time while none is on an edge (the common case): each pixel's four
+        // bytes written and the next one's overwriting the fourth.
+        for (; x + 4 < w; x += 4, out += 12) {
+            uint32_t four;
+            std::memcpy(&four, edge + x, 4);
+            if (four != 0) {
+                for (int k = 0; k < 4; ++k) one(x + k, out + 3 * k);
+                continue;
+            }
+            const uint8_t* p = row + x * 4;
+            std::memcpy(out, p, 4), std::memcpy(out + 3, p + 4, 4), std::memcpy(out + 6, p + 8, 4);
+            std::memcpy(out + 9, p + 12, 3);
+        }
+        for (; x < w; ++x, out += 3) one(x, out);
+        std::swap(up, mid), std::swap(mid, down);
+        rowDone(y);
+    }
+}
+}  // namespace
+
+// The off-screen surface at the picture's size and the renderer drawing into it.
+struct ScreenCapture::Target {
+    int width = 0, height = 0;  // of the picture
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+    CapturedImage image;  // the last picture taken
+    EdgeScratch edges;
+    std::vector<uint8_t> deflated;  // the last picture's rows deflated, when asked for
+
+    ~Target() {
+        scene.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+ScreenCapture::ScreenCapture() = default;
+ScreenCapture::~ScreenCapture() = default;
+
+std::optional<CapturedImage> ScreenCapture::Render(int width, int height, const Camera* camera,
+                                                   const Camera* additionalCamera, std::string* error) {
+    if (!Take(width, height, camera, additionalCamera, error)) return std::nullopt;
+    // Handed over rather than copied; the next picture makes its pixels afresh.
+    return std::optional<CapturedImage>(std::move(target_->image));
+}
+
+const CapturedImage* ScreenCapture::Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
+                                         std::string* error, bool deflate) {
+    auto fail = [&](const std::string& why) -> const CapturedImage* {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE)
+        return fail("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is out of range");
+    if (!target_ || target_->width != width || target_->height != height) {
+        target_.reset();
+        auto t = std::make_unique<Target>();
+        t->width = width;
+        t->height = height;
+        t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!t->surface) return fail(std::string("cannot make an off-screen surface: ") + SDL_GetError());
+        t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+        if (!t->renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+        t->scene = std::make_unique<SceneRenderer>(t->renderer, t->surface);
+        target_ = std::move(t);
+    }
+    Target& t = *target_;
+    t.scene->DrawFrame(camera, additionalCamera, PixelRect{0, 0, width, height}, screenUI);
+    SDL_RenderFlush(t.renderer);
+
+    CapturedImage& image = t.image;
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    if (SDL_MUSTLOCK(t.surface)) SDL_LockSurface(t.surface);
+    const auto* pixels = static_cast<const uint8_t*>(t.surface->pixels);
+    if (deflate) {
+        // Each row deflated as soon as it is softened, while it and the one above are in the cache.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+        StartStream(t.deflated, rowBytes, height);
+        RunDeflater deflater(t.deflated, rowBytes);
+        SmoothEdges(pixels, t.surface->pitch, width, height, image.rgb.data(), t.edges, [&](int y) {
+            const uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
+            deflater.Row(row, y > 0 ? row - rowBytes : nullptr);
+        });
+        EndStream(t.deflated, deflater.End());
+    } else {
+        SmoothEdges(pixels, t.surface->pitch, width, height, image.rgb.data(), t.edges, [](int) {});
+    }
+    if (SDL_MUSTLOCK(t.surface)) SDL_UnlockSurface(t.surface);
+    return &image;
+}
+
+std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) {
+    if (image.width < 1 || image.height < 1 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        return std::nullopt;
+    // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
+    // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+    StartStream(stream, rowBytes, image.height);
+    RunDeflater deflater(stream, rowBytes);
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * rowBytes;
+        deflater.Row(row, y > 0 ? row - rowBytes : nullptr);
+    }
+    EndStream(stream, deflater.End());
+    return WrapPng(image.width, image.height, stream);
+}
+
+std::optional<std::string> ScreenCapture::RenderPng(int width, int height, const Camera* camera,
+                                                    const Camera* additionalCamera, std::string* error) {
+    const CapturedImage* image = Take(width, height, camera, additionalCamera, error, true);
+    if (!image) return std::nullopt;
+    return WrapPng(image->width, image->height, target_->deflated);
+}
+
 FileResult ScreenCapture::WritePng(const std::string& path, int width, int height, const Camera* camera,
                                    const Camera* additionalCamera) {
     std::string error;
-    const CapturedImage* image = Take(width, height, camera, additionalCamera, &error);
-    if (!image) return {false, "cannot take a picture for " + path + ": " + error};
-    const std::optional<std::string> png = EncodePng(*image);
-    if (!png) return {false, std::string("cannot encode a picture for ") + path + ": " + SDL_GetError()};
+    const std::optional<std::string> png = RenderPng(width, height, camera, additionalCamera, &error);
+    if (!png) return {false, "cannot take a picture for " + path + ": " + error};
     return File::WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(png->data()), png->size()));
 }
 

@@ -46,6 +46,10 @@ public:
     /// of 1..MAX_SIZE or SDL fails. Without a camera the picture is black with the UI on top.
     std::optional<CapturedImage> Render(int width, int height, const Camera* camera, const Camera* additionalCamera,
                                         std::string* error = nullptr);
+    /// Renders like Render and returns the picture as PNG bytes, keeping its pixels for the next
+    /// picture; nullopt (with the reason in `error`) when rendering or encoding fails.
+    std::optional<std::string> RenderPng(int width, int height, const Camera* camera, const Camera* additionalCamera,
+                                         std::string* error = nullptr);
     /// Renders like Render and writes the picture to `path` as PNG, atomically.
     FileResult WritePng(const std::string& path, int width, int height, const Camera* camera,
                         const Camera* additionalCamera);
@@ -55,9 +59,10 @@ public:
 
 private:
     struct Target;
-    // Renders like Render into the kept picture; null (with the reason in `error`) on failure.
+    // Renders like Render into the kept picture, its rows also deflated into the kept stream when
+    // `deflate`; null (with the reason in `error`) on failure.
     const CapturedImage* Take(int width, int height, const Camera* camera, const Camera* additionalCamera,
-                              std::string* error);
+                              std::string* error, bool deflate = false);
     std::unique_ptr<Target> target_;
 };
 

@@ -235,7 +235,9 @@ void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, const TintTa
         const uint32_t a = tint.a[p >> s.a & 0xff];
         if (blend && a == 0) continue;  // the destination as it is (most of a text's box)
         const uint32_t r = tint.r[p >> s.r & 0xff], g = tint.g[p >> s.g & 0xff], b = tint.b[p >> s.b & 0xff];
-        out[i] = BlendGeneral(r, g, b, a, out[i], d, blend);
+        // An opaque pixel covers what is there whether blended or not (BlendGeneral's arithmetic
+        // leaves nothing of the destination then), without its divisions.
+        out[i] = a == 255 ? r << d.r | g << d.g | b << d.b | a << d.a : BlendGeneral(r, g, b, a, out[i], d, blend);
     }
 }
 

@@ -329,6 +329,36 @@ TEST_F(SceneRendererTest, PlayingParticlesAndSpritesAreDrawn) {
     EXPECT_EQ(count(), 0);
 }
 
+// Captures soften stair steps: a pixel whose neighbours differ from it in brightness by more than
+// a sixteenth is mixed half with the four of them, on every row from the first to the last; a
+// smaller step and flat colour stay as drawn.
+TEST_F(SceneRendererTest, CapturesSoftenStrongEdgesOnlyAndOnEveryRow) {
+    struct Case {
+        float level;  // of the left half's grey, over the clear colour's blue (brightness 255 of 1020)
+        int inside, edge, outside, beyond;  // red at x = 25, 26, 27 and 28
+    };
+    const Case cases[] = {
+        {1.0f, 255, (4 * 255 + 3 * 255 + 4) / 8, (255 + 4) / 8, 0},  // 223 and 32
+        {64 / 255.0f, 64, 64, 0, 0},                                   // as bright as the blue
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto* image = Rectangle({0, 0}, {0.5f, 1})->gameObject().AddComponent<Image>();
+        image->color = {c.level, c.level, c.level, 1};
+        const CapturedImage picture = Picture();
+        for (int y : {0, H / 2, H - 1}) {
+            SCOPED_TRACE(y);
+            EXPECT_EQ(picture.At(0, y)[0], c.inside);
+            EXPECT_EQ(picture.At(25, y)[0], c.inside);
+            EXPECT_EQ(picture.At(26, y)[0], c.edge);
+            EXPECT_EQ(picture.At(27, y)[0], c.outside);
+            EXPECT_EQ(picture.At(28, y)[0], c.beyond);
+            EXPECT_EQ(picture.At(W - 1, y)[0], 0);
+        }
+        image->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(SceneRendererTest, CaptureWritesAPngThatDecodesToTheAskedSize) {
     Shape("Cube", {0, 0, 5}, Color::red());
     TempFolder folder;
@@ -357,6 +387,10 @@ TEST_F(SceneRendererTest, CaptureWritesAPngThatDecodesToTheAskedSize) {
     SDL_FreeSurface(decoded);
     ASSERT_TRUE(capture.WritePng(folder / "again.png", 40, 30, camera, nullptr));
     EXPECT_EQ(File::ReadAllText(path), File::ReadAllText(folder / "again.png"));
+    const auto bytes = capture.RenderPng(40, 30, camera, nullptr);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, File::ReadAllText(path));  // the bytes the file holds, without a file
+    EXPECT_EQ(*bytes, *ScreenCapture::EncodePng(*picture));  // deflated while softened, as afterwards
 
     const FileResult refused = capture.WritePng(folder / "missing/sub/shot.png", 40, 30, camera, nullptr);
     EXPECT_FALSE(refused);

@@ -247,7 +247,9 @@ struct SceneRenderer::Impl {
     std::map<PictureKey, PictureTextureEntry> pictures;
     std::set<SDL_Texture*> opaquePictures;  // without a see-through pixel: drawn without blending
     std::unordered_map<SDL_Texture*, SDL_Surface*> pictureSurfaces;  // each picture texture's kept pixels
-    std::unordered_map<const Graphic*, std::pair<int, int>> drawnSizes;  // each image's size last frame
+    // Each image's size last frame, by the image's instance id: an address can be handed to a new
+    // image once the old one is freed, and which one it is depends on the heap, not on the run.
+    std::unordered_map<std::uint64_t, std::pair<int, int>> drawnSizes;
     int frame = 0;
     std::vector<Triangle> triangles;
     std::vector<PaintKey> order;
@@ -955,7 +957,7 @@ struct SceneRenderer::Impl {
         const bool upright = std::fabs(q.lowerLeft.x - q.upperLeft.x) < 1e-3f && std::fabs(q.lowerLeft.y - q.lowerRight.y) < 1e-3f;
         const std::pair<int, int> size{ExactSize(drawnWidth), ExactSize(drawnHeight)};
         if (drawnSizes.size() > MAX_DRAWN_SIZES) drawnSizes.clear();
-        auto [last, fresh] = drawnSizes.try_emplace(owner, size);
+        auto [last, fresh] = drawnSizes.try_emplace(owner ? owner->GetInstanceID() : 0, size);
         const bool steady = !fresh && last->second == size;
         last->second = size;
         SDL_Texture* texture = PictureTexture(*picture, drawnWidth, drawnHeight, upright && steady);

@@ -457,6 +457,31 @@ TEST_F(PictureRendererTest, ASlicedImageIsAFrameAroundWhatLiesUnderIt) {
     EXPECT_LT(picture.At(W / 2, 8)[1], 30);
 }
 
+// An image drawn at one size frame after frame is made at exactly that size; a new image in its
+// place (often at the freed one's address) must still be drawn as any image on its first frame,
+// or pictures of the same run would depend on where the heap put things.
+TEST_F(PictureRendererTest, ANewImageWhereAFreedOneStoodIsDrawnAsOnItsFirstFrame) {
+    const auto frameAt = [&](Vector2 min, Vector2 max) {
+        auto* image = Rectangle(min, max)->gameObject().AddComponent<Image>();
+        image->sprite = "frame";
+        image->color = Color::white();
+        return image;
+    };
+    const Vector2 min{0.13f, 0.21f}, max{0.77f, 0.58f};
+    Image* first = frameAt(min, max);
+    Picture();
+    Picture();  // steady: now made at its exact size
+    Destroy(&first->gameObject());
+    Tick();
+    frameAt(min, max);
+    const CapturedImage again = Picture();
+    ScreenCapture fresh;  // a renderer that never saw the first image
+    Canvas::ForceUpdateCanvases();
+    const auto reference = fresh.Render(W, H, camera, nullptr);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(again.rgb, reference->rgb);
+}
+
 TEST_F(PictureRendererTest, ASpriteInTheSceneShowsItsPictureOnItsQuad) {
     SceneObject* object = Make("Sprite");
     object->transform().SetPosition({0, 0, 2});

@@ -55,6 +55,7 @@ void BM_WholeProgramHeadless(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Refresh(folder);
+        engine::ProcessState::ResetAll();  // each run starts as a fresh process would
         std::ostringstream out, err;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

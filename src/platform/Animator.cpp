@@ -364,6 +364,7 @@ void Animator::Update() {
             }
         }
     }
+    if (!hasClip_) return;  // nothing plays: the clock has nothing to move
     const float dt = updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     Advance(dt * std::max(0.0f, speed));
 }

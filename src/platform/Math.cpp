@@ -1,7 +1,10 @@
 #include "platform/Math.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace engine {
@@ -259,12 +262,35 @@ Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) { return Lerp
 
 // ---- Quaternion ----
 
-Quaternion Quaternion::Euler(float x, float y, float z) {
+namespace {
+Quaternion EulerOf(float x, float y, float z) {
     float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
     Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
     return qy * qx * qz;
+}
+
+// The blade, the camera and the animators ask for the same angles frame after frame; three sines
+// and cosines cost more than finding the answer again. Entries are keyed on the angles' bits, so a
+// hit returns exactly what the computation would (a signed zero or a NaN is its own key).
+struct EulerEntry {
+    std::uint32_t x = 0, y = 0, z = 0;
+    bool used = false;
+    Quaternion q{};
+};
+constexpr std::size_t EULER_CACHE_SIZE = 16;  // a power of two
+thread_local std::array<EulerEntry, EULER_CACHE_SIZE> eulerCache{};
+}  // namespace
+
+Quaternion Quaternion::Euler(float x, float y, float z) {
+    const auto bx = std::bit_cast<std::uint32_t>(x), by = std::bit_cast<std::uint32_t>(y),
+               bz = std::bit_cast<std::uint32_t>(z);
+    const std::uint32_t hash = (bx * 0x9E3779B1u) ^ (by * 0x85EBCA77u) ^ (bz * 0xC2B2AE3Du);
+    EulerEntry& e = eulerCache[(hash >> 28) & (EULER_CACHE_SIZE - 1)];
+    if (e.used && e.x == bx && e.y == by && e.z == bz) return e.q;
+    e = {bx, by, bz, true, EulerOf(x, y, z)};
+    return e.q;
 }
 
 Quaternion Quaternion::Euler(const Vector3& angles) { return Euler(angles.x, angles.y, angles.z); }

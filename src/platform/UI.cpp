@@ -1,6 +1,7 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -343,9 +344,17 @@ float CanvasScaler::ComputeScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     const Vector2 screen = ScreenSize();
+    const ScaleKey key{std::bit_cast<std::uint32_t>(screen.x), std::bit_cast<std::uint32_t>(screen.y),
+                       std::bit_cast<std::uint32_t>(referenceResolution.x),
+                       std::bit_cast<std::uint32_t>(referenceResolution.y),
+                       std::bit_cast<std::uint32_t>(matchWidthOrHeight)};
+    if (hasLast_ && key == lastKey_) return lastScale_;
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::pow(2.0f, Mathf::Lerp(logW, logH, matchWidthOrHeight));
+    lastScale_ = std::pow(2.0f, Mathf::Lerp(logW, logH, matchWidthOrHeight));
+    lastKey_ = key;
+    hasLast_ = true;
+    return lastScale_;
 }
 
 // ---------------------------------------------------------------- canvas group

@@ -198,6 +198,17 @@ public:
     float scaleFactor = 1;         ///< Pixels per unit in ConstantPixelSize mode.
     /// Pixels per canvas unit on the current screen.
     float ComputeScaleFactor() const;
+
+private:
+    // The last screen-scaled answer and what it was found from (as bits, so a hit is exact): every
+    // root canvas asks each frame, and the screen and the reference rarely change.
+    struct ScaleKey {
+        std::uint32_t screenX = 0, screenY = 0, referenceX = 0, referenceY = 0, match = 0;
+        bool operator==(const ScaleKey&) const = default;
+    };
+    mutable ScaleKey lastKey_{};
+    mutable float lastScale_ = 0;
+    mutable bool hasLast_ = false;
 };
 
 /// Alpha and interaction switches for an element and everything below it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -109,6 +110,25 @@ TEST(Quaternion, EulerRotatesInZxyOrder) {
     // Z first, then X, then Y.
     Quaternion composed = Quaternion::Euler(0, 30, 0) * Quaternion::Euler(40, 0, 0) * Quaternion::Euler(0, 0, 50);
     EXPECT_TRUE(composed == Quaternion::Euler(40, 30, 50));
+}
+
+TEST(Quaternion, EulerAnswersRepeatedAnglesWithTheirOwnRotation) {
+    // More angle sets than recent answers are kept, asked in turns, so sets share and evict
+    // entries; each must still get its own rotation, the same as composing its three turns.
+    std::vector<Vector3> sets;
+    for (int i = 0; i < 40; ++i)
+        sets.push_back({static_cast<float>(i) * 7.5f, 200.0f - static_cast<float>(i) * 3.25f,
+                        i % 2 ? static_cast<float>(i) : -static_cast<float>(i)});
+    for (int pass = 0; pass < 3; ++pass)
+        for (const Vector3& a : sets) {
+            const Quaternion composed =
+                Quaternion::Euler(0, a.y, 0) * Quaternion::Euler(a.x, 0, 0) * Quaternion::Euler(0, 0, a.z);
+            EXPECT_TRUE(Quaternion::Euler(a) == composed) << pass << ": " << a.x << "," << a.y << "," << a.z;
+        }
+    // An angle that moves gives the new rotation, one asked again the old one.
+    const Quaternion first = Quaternion::Euler(0, 33, 0);
+    EXPECT_FALSE(Quaternion::Euler(0, 33.5f, 0) == first);
+    EXPECT_TRUE(Quaternion::Euler(0, 33, 0) == first);
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {

@@ -167,6 +167,29 @@ TEST_F(UiLayoutTest, ANewScreenSizeReachesEveryRectangleAtTheNextPass) {
     EXPECT_EQ(canvasObject->GetComponent<RectTransform>()->rect().width, 1080);
 }
 
+TEST_F(UiLayoutTest, TheScalerFollowsEveryChangeOfScreenReferenceAndMatch) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();  // 1080 x 1920, match width
+    auto* canvas = canvasObject->GetComponent<Canvas>();
+    struct Step {
+        int width, height;
+        Vector2 reference;
+        float match;
+        float scale;
+    };
+    for (const Step& s : {Step{1080, 1920, {1080, 1920}, 0, 1}, Step{540, 960, {1080, 1920}, 0, 0.5f},
+                          Step{540, 1920, {1080, 1920}, 0, 0.5f}, Step{540, 1920, {1080, 1920}, 1, 1},
+                          Step{540, 1920, {540, 960}, 1, 2}, Step{540, 1920, {1080, 1920}, 1, 1},
+                          Step{1080, 1920, {1080, 1920}, 0, 1}}) {
+        Screen::SetResolution(s.width, s.height);
+        scaler->referenceResolution = s.reference;
+        scaler->matchWidthOrHeight = s.match;
+        EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(), s.scale) << s.width << "x" << s.height << " match " << s.match;
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), s.scale);
+        Tick();
+        EXPECT_FLOAT_EQ(canvasObject->transform().localScale().x, s.scale);
+    }
+}
+
 TEST_F(UiLayoutTest, ARaycasterEnabledMidFrameIsSeenFromTheNextRaycast) {
     SceneObject* top = Make("TopCanvas");
     top->AddComponent<RectTransform>();

@@ -42,7 +42,9 @@ public:
     RunDeflater(std::vector<uint8_t>& out, std::size_t rowBytes) : out_(out), rowBytes_(rowBytes) {
         static const Tables tables;
         tables_ = &tables;
-        rowDistance_ = Distance(rowBytes + 1);
+        // A match reaches back 32 KiB at most: rows wider than that are not matched to the one above.
+        rowMatches_ = rowBytes + 1 <= MAX_DISTANCE;
+        if (rowMatches_) rowDistance_ = Distance(rowBytes + 1);
         Put(1, 1), Put(1, 2);  // the last block, fixed codes
     }
     // The next row, and the one before it (null for the first).
@@ -54,7 +56,7 @@ public:
             const std::size_t left = rowBytes_ - i;
             const std::size_t pixelRun = i >= 3 ? Same(row + i, row + i - 3, left) : 0;
             // A long run of one colour needs no other choice.
-            const std::size_t rowRun = above && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
+            const std::size_t rowRun = above && rowMatches_ && pixelRun < 258 ? Same(row + i, above + i, left) : 0;
             const std::size_t run = std::max(pixelRun, rowRun);
             if (run < 3 && i % 3 == 0 && left >= 3) {
                 // A pixel unlike its neighbours: its three bytes as literals, in one write.
@@ -170,7 +172,9 @@ private:
     std::vector<uint8_t>& out_;
     std::size_t rowBytes_;
     const Tables* tables_;
+    static constexpr std::size_t MAX_DISTANCE = 32768;
     Code rowDistance_;
+    bool rowMatches_ = false;
     uint64_t buffer_ = 0;
     int used_ = 0;
     // The stream's Adler-32 checksum, a run of one pixel at a time rather than byte by byte.

@@ -63,6 +63,10 @@ TEST(ScreenCapturePng, EveryKindOfPictureDecodesToExactlyItsPixels) {
          })},
         {"a pixel", Make(1, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; })},
         {"a column", Make(1, 50, [](int, int y) { return std::array<uint8_t, 3>{static_cast<uint8_t>(y / 10), 0, 0}; })},
+        // A row further back than a match may reach (32 KiB): the rows repeat, but cannot be referred to.
+        {"noise rows repeated below, wider than the window", Make(11000, 3, [](int x, int) {
+             return std::array<uint8_t, 3>{Noise(x, 0, 0), Noise(x, 0, 1), Noise(x, 0, 2)};
+         })},
     };
     for (const Case& test : cases) {
         const auto png = ScreenCapture::EncodePng(test.image);

@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -110,6 +111,250 @@ std::string MarkHugeNumbers(std::string_view text) {
     return out;
 }
 
+// A reader of the common shape of authored content (ASCII or well-formed UTF-8 text, plain
+// escapes, no repeated keys) that builds exactly the tree the library's parser builds, without its
+// per-character lexer and with each object's members inserted once, in a block. It answers only
+// when it is sure: for anything else (a syntax error, a \u escape, a repeated key, a byte-order
+// mark, a number at the edge of the double range, nesting beyond the bound) it gives up and the
+// library parses the text, so every refusal carries the library's own message.
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    /// The document, or nullopt when the library must decide.
+    std::optional<Json> Read() {
+        Json root;
+        SkipSpace();
+        if (!Value(root)) return std::nullopt;
+        SkipSpace();
+        if (p_ != end_) return std::nullopt;
+        return root;
+    }
+
+private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Value(Json& out) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return Object(out);
+            case '[': return Array(out);
+            case '"': {
+                std::string text;
+                if (!String(text)) return false;
+                out = std::move(text);
+                return true;
+            }
+            case 't': return Word("true", out, true);
+            case 'f': return Word("false", out, false);
+            case 'n': return Word("null", out, nullptr);
+            default: return Number(out);
+        }
+    }
+
+    template <class V> bool Word(std::string_view word, Json& out, V value) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        out = value;
+        return true;
+    }
+
+    bool Open() { return ++depth_ <= MAX_JSON_DEPTH; }
+
+    enum class Next { Fail, More, Closed };
+
+    // After an item of an open container: a comma for another item or its closing bracket.
+    Next AfterItem(char close) {
+        SkipSpace();
+        if (p_ == end_) return Next::Fail;
+        if (*p_ == ',') {
+            ++p_;
+            return Next::More;
+        }
+        if (*p_ != close) return Next::Fail;
+        ++p_;
+        --depth_;
+        return Next::Closed;
+    }
+
+    // Just after the opening bracket: true (and closed) when the container is empty.
+    bool ClosesAtOnce(char close) {
+        SkipSpace();
+        if (p_ == end_ || *p_ != close) return false;
+        ++p_;
+        --depth_;
+        return true;
+    }
+
+    bool Array(Json& out) {
+        if (!Open()) return false;
+        ++p_;
+        out = Json::array();
+        if (ClosesAtOnce(']')) return true;
+        auto& items = out.get_ref<Json::array_t&>();
+        Next next = Next::More;
+        while (next == Next::More) {
+            SkipSpace();
+            items.emplace_back();
+            if (!Value(items.back())) return false;
+            next = AfterItem(']');
+        }
+        return next == Next::Closed;
+    }
+
+    bool Object(Json& out) {
+        if (!Open()) return false;
+        ++p_;
+        // Members wait on a stack shared by every open object and move into the object when it
+        // closes, so its storage is sized once (its keys are const, so growing it copies them).
+        const std::size_t base = members_.size();
+        if (ClosesAtOnce('}')) {
+            out = Json::object();
+            return true;
+        }
+        Next next = Next::More;
+        while (next == Next::More) {
+            SkipSpace();
+            std::string key;
+            if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            Json value;
+            if (!Value(value)) return false;
+            members_.emplace_back(std::move(key), std::move(value));
+            next = AfterItem('}');
+        }
+        if (next == Next::Fail) return false;
+        if (RepeatsAKey(base)) return false;
+        out = Json::object();
+        auto& object = out.get_ref<Json::object_t&>();
+        object.reserve(members_.size() - base);
+        for (std::size_t i = base; i < members_.size(); ++i)
+            object.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
+        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(base), members_.end());
+        return true;
+    }
+
+    bool RepeatsAKey(std::size_t base) {
+        const std::size_t count = members_.size() - base;
+        if (count <= 8) {
+            for (std::size_t i = base; i < members_.size(); ++i)
+                for (std::size_t j = i + 1; j < members_.size(); ++j)
+                    if (members_[i].first == members_[j].first) return true;
+            return false;
+        }
+        keys_.clear();
+        for (std::size_t i = base; i < members_.size(); ++i) keys_.push_back(members_[i].first);
+        std::sort(keys_.begin(), keys_.end());
+        return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
+    }
+
+    // A string of plain characters and the one-letter escapes; its opening quote is at p_.
+    bool String(std::string& out) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_ && static_cast<unsigned char>(*p_) >= 0x20 && *p_ != '"' && *p_ != '\\' &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, p_);
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c == '\\') {
+                if (++p_ == end_) return false;
+                switch (*p_) {
+                    case '"': out += '"'; break;
+                    case '\\': out += '\\'; break;
+                    case '/': out += '/'; break;
+                    case 'b': out += '\b'; break;
+                    case 'f': out += '\f'; break;
+                    case 'n': out += '\n'; break;
+                    case 'r': out += '\r'; break;
+                    case 't': out += '\t'; break;
+                    default: return false;  // \u and anything else: the library's business
+                }
+                ++p_;
+                continue;
+            }
+            if (c < 0x20) return false;
+            const std::size_t length = Utf8Length();
+            if (length == 0) return false;
+            out.append(p_, length);
+            p_ += length;
+        }
+    }
+
+    // The length of the well-formed UTF-8 sequence at p_ (a lead byte of 0x80 or more), else 0.
+    std::size_t Utf8Length() const {
+        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(p_[i]); };
+        const std::size_t left = static_cast<std::size_t>(end_ - p_);
+        const unsigned char lead = byte(0);
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        else return 0;
+        if (left < length || byte(1) < low || byte(1) > high) return 0;
+        for (std::size_t i = 2; i < length; ++i)
+            if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+        return length;
+    }
+
+    // A number typed as the library types it: a whole number without a sign that fits 64 bits is
+    // unsigned, one with a sign that fits is signed, anything else a double.
+    bool Number(Json& out) {
+        const char* start = p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+        if (*p_ == '0') ++p_;
+        else
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        bool whole = true;
+        if (p_ != end_ && *p_ == '.') {
+            whole = false;
+            if (++p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            whole = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (whole) {
+            if (negative) {
+                std::int64_t value = 0;
+                if (std::from_chars(start, p_, value).ec == std::errc()) return out = value, true;
+            } else {
+                std::uint64_t value = 0;
+                if (std::from_chars(start, p_, value).ec == std::errc()) return out = value, true;
+            }
+        }
+        // Correctly rounded, as the library's strtod is; an overflow or underflow is left to it.
+        double value = 0;
+        const auto read = std::from_chars(start, p_, value);
+        if (read.ec != std::errc() || read.ptr != p_) return false;
+        out = value;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int depth_ = 0;
+    std::vector<std::pair<std::string, Json>> members_;
+    std::vector<std::string_view> keys_;
+};
+
 }  // namespace
 
 std::optional<JsonTree> TryParse(std::string_view text, std::string* error) {
@@ -130,6 +375,7 @@ std::optional<JsonTree> TryParseKeepingHugeNumbers(std::string_view text, std::s
 }
 
 std::optional<Json> TryParseOrdered(std::string_view text, std::string* error) {
+    if (auto quick = QuickReader(text).Read()) return quick;
     return ParseBounded<Json>(text, error);
 }
 

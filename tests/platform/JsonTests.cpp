@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "support/CraftedInput.h"
 
@@ -50,6 +54,44 @@ struct Record {
     }
     bool operator==(const Record&) const = default;
 };
+
+// Equal as trees down to each value's type (unsigned, signed or double), the bits of each double
+// (-0.0 is not 0) and the order of each object's keys, which the library's == does not look at.
+testing::AssertionResult SameTree(const Json& a, const Json& b, const std::string& path = "") {
+    if (a.type() != b.type()) return testing::AssertionFailure() << path << ": type " << static_cast<int>(a.type()) << " against " << static_cast<int>(b.type());
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        if (std::memcmp(&x, &y, sizeof x) != 0) return testing::AssertionFailure() << path << ": " << x << " against " << y;
+    } else if (a.is_object()) {
+        if (a.size() != b.size()) return testing::AssertionFailure() << path << ": object sizes differ";
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (i.key() != j.key()) return testing::AssertionFailure() << path << ": key " << i.key() << " against " << j.key();
+            if (auto same = SameTree(i.value(), j.value(), path + "." + i.key()); !same) return same;
+        }
+    } else if (a.is_array()) {
+        if (a.size() != b.size()) return testing::AssertionFailure() << path << ": array sizes differ";
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (auto same = SameTree(a[i], b[i], path + "[" + std::to_string(i) + "]"); !same) return same;
+    } else if (a != b) {
+        return testing::AssertionFailure() << path << ": " << a.dump() << " against " << b.dump();
+    }
+    return testing::AssertionSuccess();
+}
+
+// TryParseOrdered gives the library's own tree for a text it takes and the library's own
+// message for one it refuses.
+void ExpectOrderedParseLikeTheLibrary(const std::string& text) {
+    std::string error;
+    const auto ordered = TryParseOrdered(text, &error);
+    try {
+        const Json library = Json::parse(text);
+        ASSERT_TRUE(ordered) << text.substr(0, 80) << ": " << error;
+        EXPECT_TRUE(SameTree(*ordered, library)) << text.substr(0, 80);
+    } catch (const Json::exception& e) {
+        EXPECT_FALSE(ordered) << text.substr(0, 80);
+        EXPECT_EQ(error, e.what()) << text.substr(0, 80);
+    }
+}
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
@@ -192,6 +234,39 @@ TEST(Json, ParsedDocumentsAndErrorsMatchTheLibrarysOwnParse) {
             EXPECT_EQ(orderedError, e.what());
         }
     }
+}
+
+TEST(Json, OrderedParseBuildsTheLibrarysTreeWithItsTypesAndRefusesWithItsMessages) {
+    const std::string texts[] = {
+        // numbers at each edge of their types
+        "[0, -0, 1, -1, 18446744073709551615, 18446744073709551616, 9223372036854775807, 9223372036854775808]",
+        "[-9223372036854775808, -9223372036854775809, 1.0, -0.0, 0.1, 1e2, 1E+2, 1e-2, 2.5e-308, 5e-324, 1e-400]",
+        "[1.7976931348623157e308, 1.7976931348623159e308, 123456789012345678901234567890, 0.30000000000000004]",
+        "[1e400, -1e400]", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]", "[0x10]", "[1.5e+]", "-", "--1", "7",
+        // strings: escapes, UTF-8 and what is refused
+        R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20ac\ud83d\ude00", "\ud800", "\x"])",
+        "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"]", "[\"\xc3\"]", "[\"\xc0\xaf\"]", "[\"\xed\xa0\x80\"]",
+        "[\"\xf4\x90\x80\x80\"]", "[\"\xe0\x80\x80\"]", "[\"\xff\"]", "[\"\x7f\"]", "[\"tab\there\"]", "[\"open",
+        "\xef\xbb\xbf{\"bom\": 1}", "\xef{}",
+        // objects: order, repeated keys (first place, last value) at both sizes, nesting
+        R"({"z": 1, "a": 2, "m": {"y": [], "b": {}}})", R"({"k": 1, "k": {"x": 2}})",
+        R"({"a":0,"b":0,"c":0,"d":0,"e":0,"f":0,"g":0,"h":0,"i":0,"j":0,"e":[1]})",
+        R"({"a":0,"b":0,"c":0,"d":0,"e":0,"f":0,"g":0,"h":0,"i":0,"j":0,"k":0})",
+        // literals, blanks and broken shapes
+        " \t\r\n [true, false, null] \n", "tru", "nul", "[true false]", "[1,]", "{\"a\" 1}", "{\"a\": 1,}", "{1: 2}",
+        "{\"a\": 1", "[", "]", "", "   ", "{} {}", "[1] x", "{\"a\":[{\"b\":[{\"c\":null}]}]}", "/* c */ 1", "\f1"};
+    for (const std::string& text : texts) ExpectOrderedParseLikeTheLibrary(text);
+    ExpectOrderedParseLikeTheLibrary(std::string("[\"nul\0in\"]", 10));
+    // A written record, as a save file holds it.
+    ExpectOrderedParseLikeTheLibrary(Dump(ToJson(Record{})));
+    // Every shipped content file.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Application::dataPath())) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        ExpectOrderedParseLikeTheLibrary(File::ReadAllText(entry.path().string()).value_or(""));
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(Json, DocumentsNestedBeyondTheBoundAreRefusedBeforeTheyAreBuilt) {

@@ -1,6 +1,7 @@
 #include "content/ContentJson.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/Files.h"
@@ -14,18 +15,81 @@ bool IsFiniteNumber(const engine::Json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) &&
            std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
 }
+
+// A key joined to the path above it as the messages write it: "a.b", or "b" at the top.
+void Join(std::string& path, std::string_view key) {
+    if (!path.empty()) path += '.';
+    path += key;
+}
+
+// Extends `path` (the path of `at`) to the path of `target` inside it; false when it is not there.
+bool Locate(const engine::Json& at, const engine::Json* target, std::string& path) {
+    if (&at == target) return true;
+    const std::size_t mark = path.size();
+    if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            Join(path, it.key());
+            if (Locate(it.value(), target, path)) return true;
+            path.resize(mark);
+        }
+    } else if (at.is_array()) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            path += '[' + std::to_string(i) + ']';
+            if (Locate(at[i], target, path)) return true;
+            path.resize(mark);
+        }
+    }
+    return false;
+}
+
+// A key length that does not fit the one byte is written as this byte and then the whole size_t.
+constexpr unsigned char LONG_KEY = 0xFF;
 }  // namespace
 
-Field Field::operator[](const std::string& key) const {
-    std::string path = path_.empty() ? key : path_ + "." + key;
-    if (!present()) return Field(file_, std::move(path), nullptr);
-    if (!value_->is_object()) Fail("expected an object");
-    auto found = value_->find(key);
-    return Field(file_, std::move(path), found == value_->end() ? nullptr : &*found);
+ContentDocument::~ContentDocument() { engine::Dismantle(root); }
+
+Field Field::operator[](std::string_view key) const {
+    Field child(document_, node_);
+    if (present()) {
+        if (!Value().is_object()) Fail("expected an object");
+        for (const auto& member : Value().get_ref<const engine::Json::object_t&>()) {
+            if (member.first == key) {
+                child.node_ = &member.second;
+                return child;
+            }
+        }
+    } else {
+        child.missing_ = missing_;
+    }
+    if (key.size() < LONG_KEY) {
+        child.missing_ += static_cast<char>(key.size());
+    } else {
+        const std::size_t size = key.size();
+        child.missing_ += static_cast<char>(LONG_KEY);
+        child.missing_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    }
+    child.missing_ += key;
+    return child;
+}
+
+std::string Field::path() const {
+    std::string path;
+    Locate(document_->root, node_, path);
+    for (std::size_t at = 0; at < missing_.size();) {
+        std::size_t size = static_cast<unsigned char>(missing_[at++]);
+        if (size == LONG_KEY) {
+            std::memcpy(&size, missing_.data() + at, sizeof size);
+            at += sizeof size;
+        }
+        Join(path, std::string_view(missing_).substr(at, size));
+        at += size;
+    }
+    return path;
 }
 
 void Field::Fail(const std::string& problem) const {
-    throw ContentError(*file_ + ": " + (path_.empty() ? std::string("(root)") : path_) + ": " + problem);
+    const std::string where = path();
+    throw ContentError(file() + ": " + (where.empty() ? std::string("(root)") : where) + ": " + problem);
 }
 
 std::string Field::String(const std::string& fallback) const {
@@ -120,7 +184,7 @@ std::vector<Field> Field::Items() const {
     if (!present()) return items;
     if (!Value().is_array()) Fail("expected an array");
     for (std::size_t i = 0; i < Value().size(); ++i)
-        items.emplace_back(file_, path_ + "[" + std::to_string(i) + "]", &Value()[i]);
+        items.push_back(Field(document_, &Value()[i]));
     return items;
 }
 
@@ -135,7 +199,7 @@ std::vector<std::pair<std::string, Field>> Field::Members() const {
     if (!present()) return members;
     if (!Value().is_object()) Fail("expected an object");
     for (auto it = Value().begin(); it != Value().end(); ++it)
-        members.emplace_back(it.key(), Field(file_, path_.empty() ? it.key() : path_ + "." + it.key(), &it.value()));
+        members.emplace_back(it.key(), Field(document_, &it.value()));
     return members;
 }
 
@@ -150,13 +214,11 @@ ContentFile ContentFile::FromText(const std::string& name, const std::string& te
     auto parsed = engine::TryParseOrdered(text, &problem);
     if (!parsed) throw ContentError(name + ": (file): not JSON: " + problem);
     if (!parsed->is_object()) throw ContentError(name + ": (root): expected an object");
+    auto document = std::make_shared<ContentDocument>();
+    document->name = name;
+    document->root = std::move(*parsed);
     ContentFile file;
-    file.name_ = std::make_shared<const std::string>(name);
-    file.document_ = std::shared_ptr<const engine::Json>(new engine::Json(std::move(*parsed)), [](const engine::Json* document) {
-        auto* owned = const_cast<engine::Json*>(document);
-        engine::Dismantle(*owned);
-        delete owned;
-    });
+    file.document_ = std::move(document);
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/AnimationCurve.h"
@@ -20,21 +21,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A parsed content file's name and document, shared by the fields read from it.
+struct ContentDocument {
+    std::string name;
+    engine::Json root;
+    ~ContentDocument();
+};
+
 /// One value inside a content file, with its key path for messages. A missing key reads as an
-/// absent field, so optional values take their defaults.
+/// absent field, so optional values take their defaults. A field points into its file's document
+/// and lives no longer than the ContentFile it was read from; its key path is worked out from the
+/// document only when a message asks for it, so a lookup builds no text.
 class Field {
 public:
-    Field(std::shared_ptr<const std::string> file, std::string path, const engine::Json* value)
-        : file_(std::move(file)), path_(std::move(path)), value_(value) {}
-
     /// The member `key` of an object (absent when the key is missing).
-    Field operator[](const std::string& key) const;
+    Field operator[](std::string_view key) const;
     /// True when the value is there and not null.
-    bool present() const { return value_ && !value_->is_null(); }
+    bool present() const { return missing_.empty() && !node_->is_null(); }
     /// The key path ("levels[3].stages[0].glass").
-    const std::string& path() const { return path_; }
+    std::string path() const;
     /// The file name.
-    const std::string& file() const { return *file_; }
+    const std::string& file() const { return document_->name; }
 
     /// Throws ContentError naming the file and this field.
     [[noreturn]] void Fail(const std::string& problem) const;
@@ -76,10 +83,14 @@ public:
     }
 
 private:
-    const engine::Json& Value() const { return *value_; }
-    std::shared_ptr<const std::string> file_;
-    std::string path_;
-    const engine::Json* value_;
+    friend class ContentFile;
+    Field(const ContentDocument* document, const engine::Json* node) : document_(document), node_(node) {}
+    const engine::Json& Value() const { return *node_; }
+    const ContentDocument* document_;
+    // The value itself, or while keys below it are missing, the nearest value above them.
+    const engine::Json* node_;
+    // The missing keys below node_ in lookup order, each after its length (empty when present).
+    std::string missing_;
 };
 
 /// A parsed content file; keeps the document alive for the fields read from it.
@@ -90,11 +101,10 @@ public:
     /// Parses text as the file `name` (tests).
     static ContentFile FromText(const std::string& name, const std::string& text);
     /// The document's root object.
-    Field Root() const { return Field(name_, "", document_.get()); }
+    Field Root() const { return Field(document_.get(), &document_->root); }
 
 private:
-    std::shared_ptr<const std::string> name_;
-    std::shared_ptr<const engine::Json> document_;
+    std::shared_ptr<const ContentDocument> document_;
 };
 
 }  // namespace content

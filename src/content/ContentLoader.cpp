@@ -393,7 +393,7 @@ private:
                 return f.role == "table" && f.name == patron.table;
             });
             if (!isTable) p["table"].Fail("names no table fixture \"" + patron.table + "\"");
-            patronCustomerFields_.push_back(p["customer"].file() + ": " + p["customer"].path());
+            patronCustomerFields_.push_back(p["customer"]);
             bar.patrons.push_back(std::move(patron));
         }
     }
@@ -409,7 +409,7 @@ private:
     void CheckPatrons() const {
         for (std::size_t i = 0; i < set_->bar.patrons.size(); ++i) {
             const std::string& name = set_->bar.patrons[i].customer;
-            if (!customerNames_.count(name)) throw ContentError(patronCustomerFields_[i] + ": names an unknown customer \"" + name + "\"");
+            if (!customerNames_.count(name)) patronCustomerFields_[i].Fail("names an unknown customer \"" + name + "\"");
         }
     }
 
@@ -795,7 +795,8 @@ private:
     std::set<std::string> templateNames_, blenderNames_, handNames_, tableNames_, glassNames_, vegetableNames_,
         decorNames_, effectNames_, moneyNames_, freeSpinNames_, environmentNames_, customerNames_;
     std::set<std::string> silentClips_;  ///< Clip names without a sound, said once each.
-    std::vector<std::string> patronCustomerFields_;  ///< "file: path" of each patron's customer.
+    /// Each patron's customer field (the catalogue is open until CheckPatrons has run).
+    std::vector<Field> patronCustomerFields_;
 };
 
 }  // namespace

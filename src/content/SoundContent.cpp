@@ -1,6 +1,7 @@
 #include "content/SoundContent.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 #include "content/ContentJson.h"
 #include "content/ContentSet.h"
@@ -16,6 +17,8 @@ const std::vector<std::string> WAVEFORMS = {"sine", "triangle", "square", "saw",
 constexpr float MAX_SOUND_SECONDS = 60;
 // Far more than any sound needs; each layer costs its length in rendering.
 constexpr std::size_t MAX_LAYERS = 4000;
+// The blanks between the words of a track's notes.
+constexpr const char* SPACE = " \t\n\v\f\r";
 
 // A layer's value, else its preset's.
 Field Pick(const Field& layer, const Field& preset, const char* key) {
@@ -86,38 +89,40 @@ void AddTrack(const Field& track, const Field& presets, double secondsPerBeat, f
     double beat = 0;
     std::size_t read = 0;
     for (int pass = 0; pass < repeat && beat * secondsPerBeat < soundLength; ++pass) {
-        std::istringstream words(notes);
-        std::string word;
-        while (words >> word) {
+        for (std::size_t start = notes.find_first_not_of(SPACE); start != std::string::npos;
+             start = notes.find_first_not_of(SPACE, start)) {
+            const std::size_t stop = std::min(notes.find_first_of(SPACE, start), notes.size());
+            const std::string_view word = std::string_view(notes).substr(start, stop - start);
+            start = stop;
             if (++read > MAX_LAYERS * 4) track["notes"].Fail("more notes than a sound can hold");
             const auto slash = word.find('/');
             double beats = 1;
             if (slash != std::string::npos) {
                 try {
                     std::size_t used = 0;
-                    beats = std::stod(word.substr(slash + 1), &used);
+                    beats = std::stod(std::string(word.substr(slash + 1)), &used);
                     if (used != word.size() - slash - 1 || !(beats > 0)) throw std::invalid_argument("beats");
                 } catch (const std::exception&) {
-                    track["notes"].Fail("\"" + word + "\": expected beats above 0 after the slash");
+                    track["notes"].Fail("\"" + std::string(word) + "\": expected beats above 0 after the slash");
                 }
             }
-            const std::string pitches = word.substr(0, slash);
-            if (pitches != ".") {
-                std::istringstream chord(pitches);
-                std::string note;
-                while (std::getline(chord, note, '+')) {
-                    engine::SoundLayer layer = base;
-                    if (note != "x") {
-                        layer.frequency = engine::Sound::NoteFrequency(note);
-                        if (layer.frequency <= 0) track["notes"].Fail("\"" + note + "\" is not a note");
-                    }
-                    if (glide != 1) layer.frequencyEnd = layer.frequency * glide;
-                    layer.at = static_cast<float>(beat * secondsPerBeat) + base.at;
-                    layer.duration = static_cast<float>(beats * secondsPerBeat * gate);
-                    if (layer.at >= soundLength) continue;
-                    if (recipe.layers.size() >= MAX_LAYERS) track["notes"].Fail("more notes than a sound can hold");
-                    recipe.layers.push_back(std::move(layer));
+            const std::string_view pitches = word.substr(0, slash);
+            // A chord's notes are split at each '+'; an empty piece is a note too, except at the end.
+            for (std::string_view rest = pitches == "." ? std::string_view() : pitches; !rest.empty();) {
+                const auto plus = rest.find('+');
+                const std::string note(rest.substr(0, plus));
+                rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus + 1);
+                engine::SoundLayer layer = base;
+                if (note != "x") {
+                    layer.frequency = engine::Sound::NoteFrequency(note);
+                    if (layer.frequency <= 0) track["notes"].Fail("\"" + note + "\" is not a note");
                 }
+                if (glide != 1) layer.frequencyEnd = layer.frequency * glide;
+                layer.at = static_cast<float>(beat * secondsPerBeat) + base.at;
+                layer.duration = static_cast<float>(beats * secondsPerBeat * gate);
+                if (layer.at >= soundLength) continue;
+                if (recipe.layers.size() >= MAX_LAYERS) track["notes"].Fail("more notes than a sound can hold");
+                recipe.layers.push_back(std::move(layer));
             }
             beat += beats;
         }

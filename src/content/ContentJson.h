@@ -25,6 +25,7 @@ public:
 struct ContentDocument {
     std::string name;
     engine::Json root;
+    /// Frees the document from its leaves up (engine::Dismantle), far faster than its own destructor.
     ~ContentDocument();
 };
 

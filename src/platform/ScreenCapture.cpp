@@ -33,13 +33,19 @@ void AppendChunk(std::string& out, const char (&type)[5], const uint8_t* data, s
     AppendBigEndian(out, static_cast<uint32_t>(crc));
 }
 
+// Bytes of a zlib stream in the making: room for the most it can take, of which `size` are written.
+struct Stream {
+    std::vector<uint8_t> bytes;  // kept between pictures, so that its room is not cleared again each time
+    std::size_t size = 0;
+};
+
 // Deflate with the format's fixed codes, for pictures: mostly runs of one colour and rows like the
 // one above, so matches only at the distance of one pixel and of one row, found by comparing
 // words. Far faster than a general compressor at nearly the same size.
 class RunDeflater {
 public:
     // Appends to `out` one final block of rows of `rowBytes` bytes, each after a filter byte of 0.
-    RunDeflater(std::vector<uint8_t>& out, std::size_t rowBytes) : out_(out), rowBytes_(rowBytes) {
+    RunDeflater(Stream& out, std::size_t rowBytes) : out_(out), at_(out.bytes.data() + out.size), rowBytes_(rowBytes) {
         static const Tables tables;
         tables_ = &tables;
         // A match reaches back 32 KiB at most: rows wider than that are not matched to the one above.
@@ -95,7 +101,8 @@ public:
     // Ends the stream; the checksum of what it holds.
     uint32_t End() {
         Put(tables_->literal[256].code, tables_->literal[256].bits);
-        if (used_ > 0) Put(0, 8 - used_);
+        for (; used_ > 0; used_ -= std::min(used_, 8)) *at_++ = static_cast<uint8_t>(buffer_), buffer_ >>= 8;
+        out_.size = static_cast<std::size_t>(at_ - out_.bytes.data());
         return adler_.Value();
     }
 
@@ -158,18 +165,24 @@ private:
         return n;
     }
     void Literal(uint8_t byte) { Put(tables_->literal[byte].code, tables_->literal[byte].bits); }
-    // Up to 32 bits, first bit first.
+    // Up to 32 bits, first bit first; written out four bytes at a time into the room the stream
+    // was given, through a pointer of its own (stores through the vector would make every field be
+    // read again after each byte).
     void Put(uint32_t bits, int count) {
         buffer_ |= static_cast<uint64_t>(bits) << used_;
         used_ += count;
-        while (used_ >= 8) {
-            out_.push_back(static_cast<uint8_t>(buffer_));
-            buffer_ >>= 8;
-            used_ -= 8;
+        if (used_ >= 32) {
+            const uint8_t four[4] = {static_cast<uint8_t>(buffer_), static_cast<uint8_t>(buffer_ >> 8),
+                                     static_cast<uint8_t>(buffer_ >> 16), static_cast<uint8_t>(buffer_ >> 24)};
+            std::memcpy(at_, four, 4);
+            at_ += 4;
+            buffer_ >>= 32;
+            used_ -= 32;
         }
     }
 
-    std::vector<uint8_t>& out_;
+    Stream& out_;
+    uint8_t* at_;                // the next byte to write
     std::size_t rowBytes_;
     const Tables* tables_;
     static constexpr std::size_t MAX_DISTANCE = 32768;
@@ -231,20 +244,22 @@ private:
     Adler adler_;
 };
 
-// A zlib stream of rows begins: room for every row as literals (nine bits at most), and the header.
-void StartStream(std::vector<uint8_t>& stream, std::size_t rowBytes, int height) {
-    stream.clear();
-    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(height) * 9 / 8 + 64);
-    stream.assign({0x78, 0x01});  // deflate, 32 KiB window, fastest
+// A zlib stream of rows begins with its header, and room for every row as literals (nine bits at
+// most, more than any match takes per byte) that RunDeflater writes into and cuts to size.
+void StartStream(Stream& stream, std::size_t rowBytes, int height) {
+    const std::size_t room = (rowBytes + 1) * static_cast<std::size_t>(height) * 9 / 8 + 64;
+    if (stream.bytes.size() < room) stream.bytes.resize(room);
+    stream.bytes[0] = 0x78, stream.bytes[1] = 0x01;  // deflate, 32 KiB window, fastest
+    stream.size = 2;
 }
 
 // The stream ends with its checksum.
-void EndStream(std::vector<uint8_t>& stream, uint32_t adler) {
-    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
+void EndStream(Stream& stream, uint32_t adler) {
+    for (int shift = 24; shift >= 0; shift -= 8) stream.bytes[stream.size++] = static_cast<uint8_t>(adler >> shift);
 }
 
 // The PNG file of an RGB picture around its deflated rows.
-std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
+std::string WrapPng(int width, int height, const Stream& stream) {
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * i));
@@ -254,7 +269,7 @@ std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
     header[9] = 2;  // colour type: RGB
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     AppendChunk(bytes, "IHDR", header, sizeof header);
-    AppendChunk(bytes, "IDAT", stream.data(), stream.size());
+    AppendChunk(bytes, "IDAT", stream.bytes.data(), stream.size);
     AppendChunk(bytes, "IEND", nullptr, 0);
     return bytes;
 }
@@ -352,7 +367,7 @@ struct ScreenCapture::Target {
     std::unique_ptr<SceneRenderer> scene;
     CapturedImage image;  // the last picture taken
     EdgeScratch edges;
-    std::vector<uint8_t> deflated;  // the last picture's rows deflated, when asked for
+    Stream deflated;  // the last picture's rows deflated, when asked for
 
     ~Target() {
         scene.reset();
@@ -425,7 +440,7 @@ std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) 
     // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
     // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+    static thread_local Stream stream;  // kept between pictures, like the picture
     StartStream(stream, rowBytes, image.height);
     RunDeflater deflater(stream, rowBytes);
     for (int y = 0; y < image.height; ++y) {

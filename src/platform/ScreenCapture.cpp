@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -154,12 +159,20 @@ private:
     // How many bytes from `a` equal those from `b`, up to `limit`.
     static std::size_t Same(const uint8_t* a, const uint8_t* b, std::size_t limit) {
         std::size_t n = 0;
-        while (n + 8 <= limit) {
+#if defined(__SSE2__)
+        // Sixteen at a time, the first difference found from the mask of equal bytes.
+        for (; n + 16 <= limit; n += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+            const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xffffu;
+            if (differ != 0) return n + static_cast<std::size_t>(std::countr_zero(differ));
+        }
+#endif
+        for (; n + 8 <= limit; n += 8) {
             uint64_t x, y;
             std::memcpy(&x, a + n, 8);
             std::memcpy(&y, b + n, 8);
             if (x != y) break;
-            n += 8;
         }
         while (n < limit && a[n] == b[n]) ++n;
         return n;
@@ -278,6 +291,20 @@ std::string WrapPng(int width, int height, const Stream& stream) {
 
 namespace {
 
+#if defined(__SSE2__)
+// The brightness r + 2g + b of eight RGBA pixels (alpha in the top byte), as eight 16-bit numbers.
+inline __m128i Luma8(const uint8_t* p) {
+    const __m128i low = _mm_set1_epi16(0xff), rb = _mm_set1_epi32(0x00010001), gg = _mm_set1_epi32(0x00000002);
+    auto four = [&](__m128i v) {
+        // Even bytes (red, blue) and odd bytes (green, alpha) as 16-bit lanes, each pair summed
+        // with its weights into the pixel's 32-bit lane.
+        return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(v, low), rb), _mm_madd_epi16(_mm_srli_epi16(v, 8), gg));
+    };
+    return _mm_packs_epi32(four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                           four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))));
+}
+#endif
+
 // Room kept between pictures for SmoothEdges: three rows of brightness and one of edge marks.
 struct EdgeScratch {
     std::vector<int16_t> luma;
@@ -296,10 +323,14 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
     constexpr int EDGE = 1020 / 16;  // brightness r + 2g + b runs from 0 to 1020
     const std::size_t w = static_cast<std::size_t>(width);
     scratch.luma.resize(3 * w);
-    scratch.edge.resize(w + 4);  // marks read four at a time
+    scratch.edge.resize(w + 8);  // marks read eight at a time
     auto rowAt = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
     auto lumaOf = [&](const uint8_t* row, int16_t* l) {
-        for (std::size_t x = 0; x < w; ++x)
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= w; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(l + x), Luma8(row + 4 * x));
+#endif
+        for (; x < w; ++x)
             l[x] = static_cast<int16_t>(row[4 * x] + 2 * row[4 * x + 1] + row[4 * x + 2]);
     };
     int16_t* up = scratch.luma.data();
@@ -320,14 +351,26 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
             const int lo = std::min({mid[x], mid[il], mid[ir], lu[x], ld[x]});
             return static_cast<uint8_t>(hi - lo > EDGE);
         };
-        for (std::size_t x = 1; x + 1 < w; ++x) {
+        std::size_t x = 1;
+#if defined(__SSE2__)
+        // Eight marks at a time, as the loop below makes them.
+        for (; x + 9 <= w; x += 8) {
+            auto at = [](const int16_t* l) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(l)); };
+            const __m128i m = at(mid + x), left = at(mid + x - 1), right = at(mid + x + 1), u = at(lu + x), d = at(ld + x);
+            const __m128i hi = _mm_max_epi16(_mm_max_epi16(_mm_max_epi16(left, m), _mm_max_epi16(right, u)), d);
+            const __m128i lo = _mm_min_epi16(_mm_min_epi16(_mm_min_epi16(left, m), _mm_min_epi16(right, u)), d);
+            const __m128i on = _mm_cmpgt_epi16(_mm_sub_epi16(hi, lo), _mm_set1_epi16(EDGE));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(edge + x), _mm_and_si128(_mm_packs_epi16(on, on), _mm_set1_epi8(1)));
+        }
+#endif
+        for (; x + 1 < w; ++x) {
             const int16_t hi = std::max(std::max(std::max(mid[x - 1], mid[x]), std::max(mid[x + 1], lu[x])), ld[x]);
             const int16_t lo = std::min(std::min(std::min(mid[x - 1], mid[x]), std::min(mid[x + 1], lu[x])), ld[x]);
             edge[x] = static_cast<uint8_t>(hi - lo > EDGE);
         }
         edge[0] = marks(0, 0, w > 1 ? 1 : 0);
         if (w > 1) edge[w - 1] = marks(w - 1, w - 2, w - 1);
-        std::memset(edge + w, 0, 4);
+        std::memset(edge + w, 0, 8);
         auto one = [&](std::size_t x, uint8_t* o) {
             const std::size_t i = x * 4;
             if (!edge[x]) {
@@ -338,9 +381,30 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
             for (int k = 0; k < 3; ++k)
                 o[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + rowUp[i + k] + rowDown[i + k] + 4) / 8);
         };
-        std::size_t x = 0;
-        // Four pixels at a time while none is on an edge (the common case): each pixel's four
-        // bytes written and the next one's overwriting the fourth.
+        x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight pixels at a time while none is on an edge (the common case): two pixels'
+            // six bytes from each eight read, put together into three words.
+            for (; x + 8 <= w; x += 8, out += 24) {
+                uint64_t eight;
+                std::memcpy(&eight, edge + x, 8);
+                if (eight != 0) {
+                    for (int k = 0; k < 8; ++k) one(x + k, out + 3 * k);
+                    continue;
+                }
+                // Word by word: a store of the words together would wait on the stores of each.
+                auto two = [&](int k) {
+                    uint64_t v;
+                    std::memcpy(&v, row + x * 4 + 8 * k, 8);
+                    return (v & 0xffffffu) | ((v >> 8) & 0xffffff000000u);
+                };
+                const uint64_t a = two(0), b = two(1), c = two(2), d = two(3);
+                const uint64_t w0 = a | b << 48, w1 = b >> 16 | c << 32, w2 = c >> 32 | d << 16;
+                std::memcpy(out, &w0, 8), std::memcpy(out + 8, &w1, 8), std::memcpy(out + 16, &w2, 8);
+            }
+        }
+        // Four pixels at a time while none is on an edge: each pixel's four bytes written and the
+        // next one's overwriting the fourth.
         for (; x + 4 < w; x += 4, out += 12) {
             uint32_t four;
             std::memcpy(&four, edge + x, 4);

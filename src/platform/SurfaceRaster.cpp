@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster {
 
 namespace {
@@ -39,6 +43,21 @@ inline uint32_t BlendPacked(uint32_t s, uint32_t d) {
 // Whether a layout keeps alpha in the top byte and green in the middle, which BlendPacked needs.
 bool Packable(int rShift, int gShift, int bShift, int aShift) {
     return aShift == 24 && gShift == 8 && ((rShift == 0 && bShift == 16) || (rShift == 16 && bShift == 0));
+}
+
+// One colour into a run of pixels: four at a time, the last four overlapping what came before
+// (most runs are short, and a general fill spends longer getting ready than filling).
+inline void FillRun(uint32_t* out, int count, uint32_t packed) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(packed));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) out[i] = packed;
 }
 
 // A flat colour over a run of pixels.
@@ -160,16 +179,30 @@ struct Setup {
     // pixels from its left.
     template <class Span>
     void Rows(Span&& span) {
-        const long long width = x1 - x0;
         for (int k = 0; k < startCount; ++k) Skip(starts[k], firstRow);
         for (int k = 0; k < endCount; ++k) Skip(ends[k], firstRow);
+        // A triangle has an edge bounding its rows on either side and a third on one of them (or
+        // along the rows): walked with the counts known when compiled, as most rows are short and
+        // the walk is most of their cost.
+        if (startCount == 1 && endCount == 1) Walk<1, 1>(span);
+        else if (startCount == 1 && endCount == 2) Walk<1, 2>(span);
+        else if (startCount == 2 && endCount == 1) Walk<2, 1>(span);
+        else Walk<0, 0>(span);
+    }
+
+private:
+    // Rows with `Starts` and `Ends` edges (0: as many as set up).
+    template <int Starts, int Ends, class Span>
+    void Walk(Span&& span) {
+        const int starting = Starts > 0 ? Starts : startCount, ending = Ends > 0 ? Ends : endCount;
+        const long long width = x1 - x0;
         for (long long row = firstRow; row <= lastRow; ++row) {
             long long lo = 0, hi = width - 1;
-            for (int k = 0; k < startCount; ++k) {
+            for (int k = 0; k < starting; ++k) {
                 lo = std::max(lo, -starts[k].q);
                 starts[k].Next();
             }
-            for (int k = 0; k < endCount; ++k) {
+            for (int k = 0; k < ending; ++k) {
                 hi = std::min(hi, ends[k].q);
                 ends[k].Next();
             }
@@ -177,7 +210,6 @@ struct Setup {
         }
     }
 
-private:
     static void Skip(EdgeWalk& e, long long rows) {
         if (rows > 0) e.Start(e.q * e.divisor + e.e + rows * (e.bq * e.divisor + e.br), e.divisor, e.bq * e.divisor + e.br);
     }
@@ -260,7 +292,7 @@ void FillTriangle(const Canvas& canvas, const float (&x)[3], const float (&y)[3]
     t.Rows([&](long long row, long long first, int count) {
         auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + (t.y0 + row) * canvas.pitch) + t.x0 + first;
         if (mix) BlendRun(out, count, canvas, color, packed);
-        else std::fill_n(out, count, packed);
+        else FillRun(out, count, packed);
     });
 }
 

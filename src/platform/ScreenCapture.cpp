@@ -75,17 +75,13 @@ public:
                 const Code& g = tables_->literal[row[i + 1]];
                 const Code& b = tables_->literal[row[i + 2]];
                 Put(r.code | g.code << r.bits | b.code << (r.bits + g.bits), r.bits + g.bits + b.bits);
-                adler_.Byte(row[i]), adler_.Byte(row[i + 1]), adler_.Byte(row[i + 2]);
                 i += 3;
                 continue;
             }
             if (run < 3) {
-                adler_.Byte(row[i]);
                 Literal(row[i++]);
                 continue;
             }
-            if (pixelRun >= rowRun) adler_.Repeated(row + i - 3, run);
-            else adler_.Bytes(row + i, run);
             const uint32_t distance = pixelRun >= rowRun ? tables_->pixelDistance : rowDistance_.code;
             const int distanceBits = pixelRun >= rowRun ? 5 : rowDistance_.bits;
             for (std::size_t done = 0; done < run;) {
@@ -101,6 +97,7 @@ public:
             }
             i += run;
         }
+        adler_.Bytes(row, rowBytes_);  // the whole row in one sweep, whatever it was written as
         adler_.Reduce();
     }
     // Ends the stream; the checksum of what it holds.
@@ -203,50 +200,40 @@ private:
     bool rowMatches_ = false;
     uint64_t buffer_ = 0;
     int used_ = 0;
-    // The stream's Adler-32 checksum, a run of one pixel at a time rather than byte by byte.
+    // The stream's Adler-32 checksum.
     struct Adler {
         static constexpr uint64_t BASE = 65521;
         uint64_t a = 1, s = 0;  // reduced once a row: a row's sums stay far inside 64 bits
         void Byte(uint8_t x) { a += x, s += a; }
-        // n bytes: the j-th (from 1) enters n - j + 1 sums. Summed in pieces small enough for 32
-        // bits, the weights of a piece taken as m times its sum less each byte's place in it, a
-        // product of two small numbers that vectorises as multiply-adds.
+        // n bytes. In blocks of sixteen, each adds sixteen times the sum before it and its bytes
+        // weighted 16 down to 1: the sums of the blocks and of the blocks before each kept in
+        // 64-bit lanes, the weighted bytes (at most 255 * 136 a block) in 32-bit lanes.
         void Bytes(const uint8_t* p, std::size_t n) {
-            static const Places places;
-            uint64_t sum = 0, weighted = 0;
-            for (std::size_t at = 0; at < n; at += PIECE) {
-                const uint32_t m = static_cast<uint32_t>(std::min(PIECE, n - at));
-                int32_t pieceSum = 0, pieceOffsets = 0;  // 255 * 2048 * 2047 / 2 < 2^31
-                for (uint32_t j = 0; j < m; ++j) {
-                    const int16_t byte = p[at + j];
-                    pieceSum += byte;
-                    pieceOffsets += places.of[j] * byte;
+            std::size_t at = 0;
+#if defined(__SSE2__)
+            const std::size_t blocks = n / 16;
+            if (blocks > 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i first = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), second = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+                __m128i sums = zero, before = zero, weighted = zero;
+                for (std::size_t k = 0; k < blocks; ++k) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                    before = _mm_add_epi64(before, sums);
+                    sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+                    weighted = _mm_add_epi32(weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), first),
+                                                                     _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), second)));
                 }
-                weighted += uint64_t{m} * static_cast<uint32_t>(pieceSum) - static_cast<uint32_t>(pieceOffsets) +
-                            (n - at - m) * static_cast<uint64_t>(pieceSum);
-                sum += static_cast<uint32_t>(pieceSum);
+                uint64_t sum[2], earlier[2];
+                uint32_t weights[4];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), sums);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(earlier), before);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(weights), weighted);
+                at = blocks * 16;
+                s += at * a + 16 * (earlier[0] + earlier[1]) + uint64_t{weights[0]} + weights[1] + weights[2] + weights[3];
+                a += sum[0] + sum[1];
             }
-            s += n * a + weighted;
-            a += sum;
-        }
-        static constexpr std::size_t PIECE = 2048;
-        struct Places {
-            int16_t of[PIECE];  // 0, 1, 2, ...
-            Places() {
-                for (std::size_t j = 0; j < PIECE; ++j) of[j] = static_cast<int16_t>(j);
-            }
-        };
-        // n bytes repeating the three from `q`: each byte's value times how many sums it enters.
-        void Repeated(const uint8_t* q, std::size_t n) {
-            uint64_t sum = 0, weighted = 0;
-            for (std::size_t k = 0; k < 3 && k < n; ++k) {
-                const uint64_t count = (n - k + 2) / 3;  // at positions k + 1, k + 4, ... of 1..n
-                const uint64_t positions = count * (k + 1) + 3 * count * (count - 1) / 2;
-                sum += q[k] * count;
-                weighted += q[k] * (count * (n + 1) - positions);
-            }
-            s += n * a + weighted;
-            a += sum;
+#endif
+            for (; at < n; ++at) Byte(p[at]);
         }
         void Reduce() { a %= BASE, s %= BASE; }
         uint32_t Value() {

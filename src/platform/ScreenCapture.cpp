@@ -358,27 +358,23 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
         edge[0] = marks(0, 0, w > 1 ? 1 : 0);
         if (w > 1) edge[w - 1] = marks(w - 1, w - 2, w - 1);
         std::memset(edge + w, 0, 8);
-        auto one = [&](std::size_t x, uint8_t* o) {
+        // A pixel on an edge mixed with its neighbours; `one` any pixel.
+        auto soften = [&](std::size_t x, uint8_t* o) {
             const std::size_t i = x * 4;
-            if (!edge[x]) {
-                o[0] = row[i], o[1] = row[i + 1], o[2] = row[i + 2];
-                return;
-            }
             const std::size_t il = x > 0 ? i - 4 : i, ir = x + 1 < w ? i + 4 : i;
             for (int k = 0; k < 3; ++k)
                 o[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + rowUp[i + k] + rowDown[i + k] + 4) / 8);
         };
+        auto one = [&](std::size_t x, uint8_t* o) {
+            if (edge[x]) return soften(x, o);
+            const std::size_t i = x * 4;
+            o[0] = row[i], o[1] = row[i + 1], o[2] = row[i + 2];
+        };
         x = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            // Eight pixels at a time while none is on an edge (the common case): two pixels'
-            // six bytes from each eight read, put together into three words.
+            // Eight pixels at a time, copied (two pixels' six bytes from each eight read, put
+            // together into three words), then those on an edge (a few, if any) softened over them.
             for (; x + 8 <= w; x += 8, out += 24) {
-                uint64_t eight;
-                std::memcpy(&eight, edge + x, 8);
-                if (eight != 0) {
-                    for (int k = 0; k < 8; ++k) one(x + k, out + 3 * k);
-                    continue;
-                }
                 // Word by word: a store of the words together would wait on the stores of each.
                 auto two = [&](int k) {
                     uint64_t v;
@@ -388,6 +384,12 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
                 const uint64_t a = two(0), b = two(1), c = two(2), d = two(3);
                 const uint64_t w0 = a | b << 48, w1 = b >> 16 | c << 32, w2 = c >> 32 | d << 16;
                 std::memcpy(out, &w0, 8), std::memcpy(out + 8, &w1, 8), std::memcpy(out + 16, &w2, 8);
+                uint64_t marked;  // a byte of 1 for each pixel on an edge
+                std::memcpy(&marked, edge + x, 8);
+                for (; marked != 0; marked &= marked - 1) {
+                    const std::size_t k = static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+                    soften(x + k, out + 3 * k);
+                }
             }
         }
         // Four pixels at a time while none is on an edge: each pixel's four bytes written and the

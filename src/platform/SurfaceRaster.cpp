@@ -40,6 +40,26 @@ inline uint32_t BlendPacked(uint32_t s, uint32_t d) {
     return d1 | d | dalpha << 24;
 }
 
+// A row of pixels over another as BlendPacked lays them, four at a time where all four are opaque
+// (copied) or clear (nothing to do): most of a picture is one or the other.
+void BlendPackedRow(const uint32_t* in, uint32_t* out, int width) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+    for (; i + 4 <= width; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i a = _mm_and_si128(s, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        for (int k = i; k < i + 4; ++k) out[k] = BlendPacked(in[k], out[k]);
+    }
+#endif
+    for (; i < width; ++i) out[i] = BlendPacked(in[i], out[i]);
+}
+
 // Whether a layout keeps alpha in the top byte and green in the middle, which BlendPacked needs.
 bool Packable(int rShift, int gShift, int bShift, int aShift) {
     return aShift == 24 && gShift == 8 && ((rShift == 0 && bShift == 16) || (rShift == 16 && bShift == 0));
@@ -63,7 +83,30 @@ inline void FillRun(uint32_t* out, int count, uint32_t packed) {
 // A flat colour over a run of pixels.
 void BlendRun(uint32_t* out, int count, const Canvas& c, Rgba color, uint32_t packed) {
     if (Packable(c.rShift, c.gShift, c.bShift, c.aShift)) {
-        for (int i = 0; i < count; ++i) out[i] = BlendPacked(packed, out[i]);
+        int i = 0;
+#if defined(__SSE2__)
+        // BlendPacked four pixels at a time, its 32-bit products wrapping as they do one at a time.
+        const uint32_t alpha = packed >> 24;
+        if (alpha != 0 && alpha != 255) {
+            const __m128i a = _mm_set1_epi32(static_cast<int>(alpha)), left = _mm_set1_epi32(static_cast<int>(alpha ^ 0xff));
+            const __m128i outer = _mm_set1_epi32(0xff00ff), middle = _mm_set1_epi32(0xff00);
+            const __m128i s1 = _mm_set1_epi32(static_cast<int>(packed & 0xff00ff)), s2 = _mm_set1_epi32(static_cast<int>(packed & 0xff00));
+            auto times = [&](__m128i x) {  // x * alpha, the low 32 bits of each lane
+                const __m128i even = _mm_mul_epu32(x, a), odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), a);
+                return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+            };
+            for (; i + 4 <= count; i += 4) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+                __m128i d1 = _mm_and_si128(d, outer), d2 = _mm_and_si128(d, middle);
+                d1 = _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(times(_mm_sub_epi32(s1, d1)), 8)), outer);
+                d2 = _mm_and_si128(_mm_add_epi32(d2, _mm_srli_epi32(times(_mm_sub_epi32(s2, d2)), 8)), middle);
+                // Both alphas below 256: their product fits the low 16 bits of each lane.
+                const __m128i da = _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), left), 8));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_or_si128(d1, d2), _mm_slli_epi32(da, 24)));
+            }
+        }
+#endif
+        for (; i < count; ++i) out[i] = BlendPacked(packed, out[i]);
         return;
     }
     const uint32_t a = color.a;
@@ -263,6 +306,11 @@ struct TintTables {
 template <class S, class D>
 void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, const TintTables& tint, bool blend) {
     for (int i = 0; i < width; ++i) {
+        // Four clear pixels at once (a tint keeps them clear): most of a text's box.
+        if (blend && i + 4 <= width && ((in[i] | in[i + 1] | in[i + 2] | in[i + 3]) >> s.a & 0xff) == 0) {
+            i += 3;
+            continue;
+        }
         const uint32_t p = in[i];
         const uint32_t a = tint.a[p >> s.a & 0xff];
         if (blend && a == 0) continue;  // the destination as it is (most of a text's box)
@@ -379,7 +427,7 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
             continue;
         }
         if (packed) {
-            for (int i = 0; i < width; ++i) out[i] = BlendPacked(in[i], out[i]);
+            BlendPackedRow(in, out, width);
             continue;
         }
         if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -396,6 +397,56 @@ void BlitTriangle(const Canvas& canvas, const Pixels& source, const int (&u)[3],
     });
 }
 
+namespace {
+
+// A row of pixels mixed over the canvas as the software renderer's general blit does, with the
+// channel layouts most surfaces have fixed when compiled.
+void MixRowInto(const Canvas& canvas, const Pixels& source, const uint32_t* in, uint32_t* out, int width,
+                const TintTables& tables, bool blend) {
+    const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
+                            source.aShift == canvas.aShift;
+    if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
+        MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
+    else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
+        MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
+    else
+        MixRow(in, out, width, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
+               Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+}
+
+}  // namespace
+
+bool CopyScaled(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy,
+                int toWidth, int toHeight, Rgba tint, bool blend) {
+    if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || sx < 0 || sy < 0 || width > source.width - sx ||
+        height > source.height - sy)
+        return false;
+    const long long x0 = static_cast<long long>(dx) + canvas.originX, y0 = static_cast<long long>(dy) + canvas.originY;
+    if (x0 < std::max(0, canvas.clipX) || y0 < std::max(0, canvas.clipY) ||
+        x0 + toWidth > std::min(canvas.width, canvas.clipX + canvas.clipWidth) ||
+        y0 + toHeight > std::min(canvas.height, canvas.clipY + canvas.clipHeight))
+        return false;
+    // Source positions in 16.16 fixed point from the middle of the first step, as the stretch walks them.
+    const uint64_t stepX = (static_cast<uint64_t>(width) << 16) / static_cast<uint64_t>(toWidth);
+    const uint64_t stepY = (static_cast<uint64_t>(height) << 16) / static_cast<uint64_t>(toHeight);
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
+                            source.aShift == canvas.aShift;
+    const TintTables tables(tint);
+    static thread_local std::vector<uint32_t> picked;  // a row's source pixels
+    picked.resize(static_cast<std::size_t>(toWidth));
+    uint64_t y = stepY / 2;
+    for (int row = 0; row < toHeight; ++row, y += stepY) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(sy + (y >> 16)) * source.pitch) + sx;
+        auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + (y0 + row) * canvas.pitch) + x0;
+        uint64_t x = stepX / 2;
+        for (int i = 0; i < toWidth; ++i, x += stepX) picked[static_cast<std::size_t>(i)] = in[x >> 16];
+        if (!blend && !tinted && sameLayout) std::memcpy(out, picked.data(), static_cast<std::size_t>(toWidth) * 4);
+        else MixRowInto(canvas, source, picked.data(), out, toWidth, tables, blend);
+    }
+    return true;
+}
+
 void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy, Rgba tint,
           bool blend) {
     // Clip against the source, then the destination.
@@ -430,13 +481,7 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
             BlendPackedRow(in, out, width);
             continue;
         }
-        if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
-            MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
-        else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
-            MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
-        else
-            MixRow(in, out, width, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
-                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+        MixRowInto(canvas, source, in, out, width, tables, blend);
     }
 }
 

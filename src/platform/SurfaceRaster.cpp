@@ -41,12 +41,14 @@ inline uint32_t BlendPacked(uint32_t s, uint32_t d) {
     return d1 | d | dalpha << 24;
 }
 
-// A row of pixels over another as BlendPacked lays them, four at a time where all four are opaque
-// (copied) or clear (nothing to do): most of a picture is one or the other.
-void BlendPackedRow(const uint32_t* in, uint32_t* out, int width) {
+// A row of pixels blended over another, four at a time where all four are opaque (copied) or
+// clear (nothing to do), as any blend leaves them: most of a picture is one or the other.
+// `partial(at, count)` blends the rest.
+template <class Partial>
+void OpaqueOrClearByFours(const uint32_t* in, uint32_t* out, int width, int alphaShift, Partial&& partial) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xffu << alphaShift)), zero = _mm_setzero_si128();
     for (; i + 4 <= width; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i a = _mm_and_si128(s, alpha);
@@ -55,10 +57,20 @@ void BlendPackedRow(const uint32_t* in, uint32_t* out, int width) {
             continue;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
-        for (int k = i; k < i + 4; ++k) out[k] = BlendPacked(in[k], out[k]);
+        partial(i, 4);
     }
+#else
+    (void)out;
+    (void)alphaShift;
 #endif
-    for (; i < width; ++i) out[i] = BlendPacked(in[i], out[i]);
+    if (i < width) partial(i, width - i);
+}
+
+// A row of pixels over another as BlendPacked lays them.
+void BlendPackedRow(const uint32_t* in, uint32_t* out, int width) {
+    OpaqueOrClearByFours(in, out, width, 24, [&](int at, int count) {
+        for (int k = at; k < at + count; ++k) out[k] = BlendPacked(in[k], out[k]);
+    });
 }
 
 // Whether a layout keeps alpha in the top byte and green in the middle, which BlendPacked needs.
@@ -294,7 +306,8 @@ inline void Tinted(uint32_t p, L s, Rgba tint, uint32_t& r, uint32_t& g, uint32_
 // Each channel's value after the tint, looked up instead of multiplied for every pixel.
 struct TintTables {
     uint8_t r[256], g[256], b[256], a[256];
-    explicit TintTables(Rgba tint) {
+    bool identity;  // every value kept
+    explicit TintTables(Rgba tint) : identity(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         for (uint32_t v = 0; v < 256; ++v) {
             r[v] = static_cast<uint8_t>(v * tint.r / 255), g[v] = static_cast<uint8_t>(v * tint.g / 255);
             b[v] = static_cast<uint8_t>(v * tint.b / 255), a[v] = static_cast<uint8_t>(v * tint.a / 255);
@@ -405,13 +418,18 @@ void MixRowInto(const Canvas& canvas, const Pixels& source, const uint32_t* in, 
                 const TintTables& tables, bool blend) {
     const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
                             source.aShift == canvas.aShift;
-    if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
-        MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
-    else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
-        MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
-    else
-        MixRow(in, out, width, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
-               Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+    auto mix = [&](int at, int count) {
+        if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
+            MixRow(in + at, out + at, count, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
+        else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
+            MixRow(in + at, out + at, count, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
+        else
+            MixRow(in + at, out + at, count, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
+                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+    };
+    // Untinted in the canvas's own layout, an opaque pixel is copied as it is and a clear one passed over.
+    if (blend && sameLayout && tables.identity) OpaqueOrClearByFours(in, out, width, canvas.aShift, mix);
+    else mix(0, width);
 }
 
 }  // namespace

@@ -306,14 +306,41 @@ inline void Tinted(uint32_t p, L s, Rgba tint, uint32_t& r, uint32_t& g, uint32_
 // Each channel's value after the tint, looked up instead of multiplied for every pixel.
 struct TintTables {
     uint8_t r[256], g[256], b[256], a[256];
+    Rgba tint;
     bool identity;  // every value kept
-    explicit TintTables(Rgba tint) : identity(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+    explicit TintTables(Rgba tint_) : tint(tint_), identity(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         for (uint32_t v = 0; v < 256; ++v) {
             r[v] = static_cast<uint8_t>(v * tint.r / 255), g[v] = static_cast<uint8_t>(v * tint.g / 255);
             b[v] = static_cast<uint8_t>(v * tint.b / 255), a[v] = static_cast<uint8_t>(v * tint.a / 255);
         }
     }
 };
+
+#if defined(__SSE2__)
+// floor(x / 255) in each 16-bit lane, exact for x up to 255 * 255.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+
+// Two source pixels in 16-bit lanes (alpha the fourth of each) tinted by `tint` (the same lanes)
+// and laid over two destination pixels as Tinted and BlendGeneral make them. Premultiplying by an
+// alpha of 255 and adding what 0 leaves of the destination change nothing, so opaque and clear
+// pixels need no case of their own.
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint) {
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    s = Div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i premultiplied = _mm_or_si128(_mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(s, a))), _mm_and_si128(alphaLanes, s));
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// Four pixels with alpha in the top byte, in the destination's layout, blended as BlendTwo does.
+inline void BlendFour(const uint32_t* in, uint32_t* out, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i low = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+    const __m128i high = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+#endif
 
 // A row of source pixels tinted and blended (or copied) over a row of destination pixels, as
 // Tinted and BlendGeneral make them.
@@ -427,9 +454,30 @@ void MixRowInto(const Canvas& canvas, const Pixels& source, const uint32_t* in, 
             MixRow(in + at, out + at, count, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
                    Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
     };
-    // Untinted in the canvas's own layout, an opaque pixel is copied as it is and a clear one passed over.
-    if (blend && sameLayout && tables.identity) OpaqueOrClearByFours(in, out, width, canvas.aShift, mix);
-    else mix(0, width);
+#if defined(__SSE2__)
+    if (blend && sameLayout && canvas.aShift == 24) {
+        // Four at a time, the tint of each byte of a pixel in its lane.
+        short lanes[4];
+        for (int k = 0; k < 4; ++k) {
+            const int shift = 8 * k;
+            const Rgba& t = tables.tint;
+            lanes[k] = shift == canvas.rShift ? t.r : shift == canvas.gShift ? t.g : shift == canvas.bShift ? t.b : t.a;
+        }
+        const __m128i tint = _mm_setr_epi16(lanes[0], lanes[1], lanes[2], lanes[3], lanes[0], lanes[1], lanes[2], lanes[3]);
+        auto fours = [&](int at, int count) {
+            for (; count >= 4; at += 4, count -= 4) BlendFour(in + at, out + at, tint);
+            if (count > 0) mix(at, count);
+        };
+        // Untinted, an opaque pixel is copied as it is and a clear one passed over; tinted, clear ones still are.
+        if (tables.identity) return OpaqueOrClearByFours(in, out, width, canvas.aShift, fours);
+        int i = 0;
+        for (; i + 4 <= width; i += 4)
+            if ((in[i] | in[i + 1] | in[i + 2] | in[i + 3]) >> 24 != 0) BlendFour(in + i, out + i, tint);
+        if (i < width) mix(i, width - i);
+        return;
+    }
+#endif
+    mix(0, width);
 }
 
 }  // namespace

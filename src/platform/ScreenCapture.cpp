@@ -292,6 +292,25 @@ inline __m128i Luma8(const uint8_t* p) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Eight RGBA pixels at p, each mixed with its four neighbours as SmoothEdges softens an edge:
+// (4 * pixel + left + right + above + below + 4) / 8 in each channel, into `out`.
+inline void SoftenEight(const uint8_t* p, const uint8_t* above, const uint8_t* below, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128(), four = _mm_set1_epi16(4);
+    for (int half = 0; half < 32; half += 16) {
+        auto at = [&](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + half)); };
+        const __m128i c = at(p), l = at(p - 4), r = at(p + 4), u = at(above), d = at(below);
+        auto mix = [&](auto unpack) {
+            const __m128i around = _mm_add_epi16(_mm_add_epi16(unpack(l, zero), unpack(r, zero)), _mm_add_epi16(unpack(u, zero), unpack(d, zero)));
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(unpack(c, zero), 2), around), four), 3);
+        };
+        const __m128i low = mix([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
+        const __m128i high = mix([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), _mm_packus_epi16(low, high));
+    }
+}
+#endif
+
 // Room kept between pictures for SmoothEdges: three rows of brightness and one of edge marks.
 struct EdgeScratch {
     std::vector<int16_t> luma;
@@ -386,6 +405,20 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
                 std::memcpy(out, &w0, 8), std::memcpy(out + 8, &w1, 8), std::memcpy(out + 16, &w2, 8);
                 uint64_t marked;  // a byte of 1 for each pixel on an edge
                 std::memcpy(&marked, edge + x, 8);
+                if (marked == 0) continue;
+#if defined(__SSE2__)
+                if (x >= 1 && x + 8 < w) {
+                    // All eight softened at once (their neighbours on the row are there), the
+                    // marked ones taken from that.
+                    uint8_t soft[32];
+                    SoftenEight(row + x * 4, rowUp + x * 4, rowDown + x * 4, soft);
+                    for (; marked != 0; marked &= marked - 1) {
+                        const std::size_t k = static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+                        std::memcpy(out + 3 * k, soft + 4 * k, 3);
+                    }
+                    continue;
+                }
+#endif
                 for (; marked != 0; marked &= marked - 1) {
                     const std::size_t k = static_cast<std::size_t>(std::countr_zero(marked)) / 8;
                     soften(x + k, out + 3 * k);

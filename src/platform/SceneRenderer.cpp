@@ -890,8 +890,8 @@ struct SceneRenderer::Impl {
         return true;
     }
 
-    // An unscaled copy of a texture's part written straight into the surface; false when it is
-    // scaled or the texture's pixels were not kept (SDL draws it then).
+    // A copy of a texture's part written straight into the surface; false when the texture's pixels
+    // were not kept or a stretched copy reaches out of the viewport or the texture (SDL draws it then).
     bool CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, bool blend) {
         if (!direct) return false;
         auto found = pictureSurfaces.find(texture);
@@ -902,9 +902,11 @@ struct SceneRenderer::Impl {
         if (!(std::fabs(dst.x) < 1e8f && std::fabs(dst.y) < 1e8f && dst.w < 1e8f && dst.h < 1e8f)) return false;
         // Whole pixels as SDL takes them: each of the rectangle's numbers truncated.
         const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-        if (!direct || w != src.w || h != src.h || !AsPixels(pixels, source)) return false;
+        if (!direct || !AsPixels(pixels, source)) return false;
         SDL_RenderFlush(target);
-        raster::Copy(canvas, source, src.x, src.y, src.w, src.h, x, y, raster::Rgba{tint.r, tint.g, tint.b, tint.a}, blend);
+        const raster::Rgba by{tint.r, tint.g, tint.b, tint.a};
+        if (w != src.w || h != src.h) return raster::CopyScaled(canvas, source, src.x, src.y, src.w, src.h, x, y, w, h, by, blend);
+        raster::Copy(canvas, source, src.x, src.y, src.w, src.h, x, y, by, blend);
         return true;
     }
 

@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -33,13 +38,19 @@ void AppendChunk(std::string& out, const char (&type)[5], const uint8_t* data, s
     AppendBigEndian(out, static_cast<uint32_t>(crc));
 }
 
+// Bytes of a zlib stream in the making: room for the most it can take, of which `size` are written.
+struct Stream {
+    std::vector<uint8_t> bytes;  // kept between pictures, so that its room is not cleared again each time
+    std::size_t size = 0;
+};
+
 // Deflate with the format's fixed codes, for pictures: mostly runs of one colour and rows like the
 // one above, so matches only at the distance of one pixel and of one row, found by comparing
 // words. Far faster than a general compressor at nearly the same size.
 class RunDeflater {
 public:
     // Appends to `out` one final block of rows of `rowBytes` bytes, each after a filter byte of 0.
-    RunDeflater(std::vector<uint8_t>& out, std::size_t rowBytes) : out_(out), rowBytes_(rowBytes) {
+    RunDeflater(Stream& out, std::size_t rowBytes) : out_(out), at_(out.bytes.data() + out.size), rowBytes_(rowBytes) {
         static const Tables tables;
         tables_ = &tables;
         // A match reaches back 32 KiB at most: rows wider than that are not matched to the one above.
@@ -64,17 +75,13 @@ public:
                 const Code& g = tables_->literal[row[i + 1]];
                 const Code& b = tables_->literal[row[i + 2]];
                 Put(r.code | g.code << r.bits | b.code << (r.bits + g.bits), r.bits + g.bits + b.bits);
-                adler_.Byte(row[i]), adler_.Byte(row[i + 1]), adler_.Byte(row[i + 2]);
                 i += 3;
                 continue;
             }
             if (run < 3) {
-                adler_.Byte(row[i]);
                 Literal(row[i++]);
                 continue;
             }
-            if (pixelRun >= rowRun) adler_.Repeated(row + i - 3, run);
-            else adler_.Bytes(row + i, run);
             const uint32_t distance = pixelRun >= rowRun ? tables_->pixelDistance : rowDistance_.code;
             const int distanceBits = pixelRun >= rowRun ? 5 : rowDistance_.bits;
             for (std::size_t done = 0; done < run;) {
@@ -90,12 +97,14 @@ public:
             }
             i += run;
         }
+        adler_.Bytes(row, rowBytes_);  // the whole row in one sweep, whatever it was written as
         adler_.Reduce();
     }
     // Ends the stream; the checksum of what it holds.
     uint32_t End() {
         Put(tables_->literal[256].code, tables_->literal[256].bits);
-        if (used_ > 0) Put(0, 8 - used_);
+        for (; used_ > 0; used_ -= std::min(used_, 8)) *at_++ = static_cast<uint8_t>(buffer_), buffer_ >>= 8;
+        out_.size = static_cast<std::size_t>(at_ - out_.bytes.data());
         return adler_.Value();
     }
 
@@ -147,29 +156,43 @@ private:
     // How many bytes from `a` equal those from `b`, up to `limit`.
     static std::size_t Same(const uint8_t* a, const uint8_t* b, std::size_t limit) {
         std::size_t n = 0;
-        while (n + 8 <= limit) {
+#if defined(__SSE2__)
+        // Sixteen at a time, the first difference found from the mask of equal bytes.
+        for (; n + 16 <= limit; n += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+            const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xffffu;
+            if (differ != 0) return n + static_cast<std::size_t>(std::countr_zero(differ));
+        }
+#endif
+        for (; n + 8 <= limit; n += 8) {
             uint64_t x, y;
             std::memcpy(&x, a + n, 8);
             std::memcpy(&y, b + n, 8);
             if (x != y) break;
-            n += 8;
         }
         while (n < limit && a[n] == b[n]) ++n;
         return n;
     }
     void Literal(uint8_t byte) { Put(tables_->literal[byte].code, tables_->literal[byte].bits); }
-    // Up to 32 bits, first bit first.
+    // Up to 32 bits, first bit first; written out four bytes at a time into the room the stream
+    // was given, through a pointer of its own (stores through the vector would make every field be
+    // read again after each byte).
     void Put(uint32_t bits, int count) {
         buffer_ |= static_cast<uint64_t>(bits) << used_;
         used_ += count;
-        while (used_ >= 8) {
-            out_.push_back(static_cast<uint8_t>(buffer_));
-            buffer_ >>= 8;
-            used_ -= 8;
+        if (used_ >= 32) {
+            const uint8_t four[4] = {static_cast<uint8_t>(buffer_), static_cast<uint8_t>(buffer_ >> 8),
+                                     static_cast<uint8_t>(buffer_ >> 16), static_cast<uint8_t>(buffer_ >> 24)};
+            std::memcpy(at_, four, 4);
+            at_ += 4;
+            buffer_ >>= 32;
+            used_ -= 32;
         }
     }
 
-    std::vector<uint8_t>& out_;
+    Stream& out_;
+    uint8_t* at_;                // the next byte to write
     std::size_t rowBytes_;
     const Tables* tables_;
     static constexpr std::size_t MAX_DISTANCE = 32768;
@@ -177,50 +200,40 @@ private:
     bool rowMatches_ = false;
     uint64_t buffer_ = 0;
     int used_ = 0;
-    // The stream's Adler-32 checksum, a run of one pixel at a time rather than byte by byte.
+    // The stream's Adler-32 checksum.
     struct Adler {
         static constexpr uint64_t BASE = 65521;
         uint64_t a = 1, s = 0;  // reduced once a row: a row's sums stay far inside 64 bits
         void Byte(uint8_t x) { a += x, s += a; }
-        // n bytes: the j-th (from 1) enters n - j + 1 sums. Summed in pieces small enough for 32
-        // bits, the weights of a piece taken as m times its sum less each byte's place in it, a
-        // product of two small numbers that vectorises as multiply-adds.
+        // n bytes. In blocks of sixteen, each adds sixteen times the sum before it and its bytes
+        // weighted 16 down to 1: the sums of the blocks and of the blocks before each kept in
+        // 64-bit lanes, the weighted bytes (at most 255 * 136 a block) in 32-bit lanes.
         void Bytes(const uint8_t* p, std::size_t n) {
-            static const Places places;
-            uint64_t sum = 0, weighted = 0;
-            for (std::size_t at = 0; at < n; at += PIECE) {
-                const uint32_t m = static_cast<uint32_t>(std::min(PIECE, n - at));
-                int32_t pieceSum = 0, pieceOffsets = 0;  // 255 * 2048 * 2047 / 2 < 2^31
-                for (uint32_t j = 0; j < m; ++j) {
-                    const int16_t byte = p[at + j];
-                    pieceSum += byte;
-                    pieceOffsets += places.of[j] * byte;
+            std::size_t at = 0;
+#if defined(__SSE2__)
+            const std::size_t blocks = n / 16;
+            if (blocks > 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i first = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), second = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+                __m128i sums = zero, before = zero, weighted = zero;
+                for (std::size_t k = 0; k < blocks; ++k) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                    before = _mm_add_epi64(before, sums);
+                    sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+                    weighted = _mm_add_epi32(weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), first),
+                                                                     _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), second)));
                 }
-                weighted += uint64_t{m} * static_cast<uint32_t>(pieceSum) - static_cast<uint32_t>(pieceOffsets) +
-                            (n - at - m) * static_cast<uint64_t>(pieceSum);
-                sum += static_cast<uint32_t>(pieceSum);
+                uint64_t sum[2], earlier[2];
+                uint32_t weights[4];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), sums);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(earlier), before);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(weights), weighted);
+                at = blocks * 16;
+                s += at * a + 16 * (earlier[0] + earlier[1]) + uint64_t{weights[0]} + weights[1] + weights[2] + weights[3];
+                a += sum[0] + sum[1];
             }
-            s += n * a + weighted;
-            a += sum;
-        }
-        static constexpr std::size_t PIECE = 2048;
-        struct Places {
-            int16_t of[PIECE];  // 0, 1, 2, ...
-            Places() {
-                for (std::size_t j = 0; j < PIECE; ++j) of[j] = static_cast<int16_t>(j);
-            }
-        };
-        // n bytes repeating the three from `q`: each byte's value times how many sums it enters.
-        void Repeated(const uint8_t* q, std::size_t n) {
-            uint64_t sum = 0, weighted = 0;
-            for (std::size_t k = 0; k < 3 && k < n; ++k) {
-                const uint64_t count = (n - k + 2) / 3;  // at positions k + 1, k + 4, ... of 1..n
-                const uint64_t positions = count * (k + 1) + 3 * count * (count - 1) / 2;
-                sum += q[k] * count;
-                weighted += q[k] * (count * (n + 1) - positions);
-            }
-            s += n * a + weighted;
-            a += sum;
+#endif
+            for (; at < n; ++at) Byte(p[at]);
         }
         void Reduce() { a %= BASE, s %= BASE; }
         uint32_t Value() {
@@ -231,20 +244,22 @@ private:
     Adler adler_;
 };
 
-// A zlib stream of rows begins: room for every row as literals (nine bits at most), and the header.
-void StartStream(std::vector<uint8_t>& stream, std::size_t rowBytes, int height) {
-    stream.clear();
-    stream.reserve((rowBytes + 1) * static_cast<std::size_t>(height) * 9 / 8 + 64);
-    stream.assign({0x78, 0x01});  // deflate, 32 KiB window, fastest
+// A zlib stream of rows begins with its header, and room for every row as literals (nine bits at
+// most, more than any match takes per byte) that RunDeflater writes into and cuts to size.
+void StartStream(Stream& stream, std::size_t rowBytes, int height) {
+    const std::size_t room = (rowBytes + 1) * static_cast<std::size_t>(height) * 9 / 8 + 64;
+    if (stream.bytes.size() < room) stream.bytes.resize(room);
+    stream.bytes[0] = 0x78, stream.bytes[1] = 0x01;  // deflate, 32 KiB window, fastest
+    stream.size = 2;
 }
 
 // The stream ends with its checksum.
-void EndStream(std::vector<uint8_t>& stream, uint32_t adler) {
-    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
+void EndStream(Stream& stream, uint32_t adler) {
+    for (int shift = 24; shift >= 0; shift -= 8) stream.bytes[stream.size++] = static_cast<uint8_t>(adler >> shift);
 }
 
 // The PNG file of an RGB picture around its deflated rows.
-std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
+std::string WrapPng(int width, int height, const Stream& stream) {
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * i));
@@ -254,7 +269,7 @@ std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
     header[9] = 2;  // colour type: RGB
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     AppendChunk(bytes, "IHDR", header, sizeof header);
-    AppendChunk(bytes, "IDAT", stream.data(), stream.size());
+    AppendChunk(bytes, "IDAT", stream.bytes.data(), stream.size);
     AppendChunk(bytes, "IEND", nullptr, 0);
     return bytes;
 }
@@ -262,6 +277,39 @@ std::string WrapPng(int width, int height, const std::vector<uint8_t>& stream) {
 }  // namespace
 
 namespace {
+
+#if defined(__SSE2__)
+// The brightness r + 2g + b of eight RGBA pixels (alpha in the top byte), as eight 16-bit numbers.
+inline __m128i Luma8(const uint8_t* p) {
+    const __m128i low = _mm_set1_epi16(0xff), rb = _mm_set1_epi32(0x00010001), gg = _mm_set1_epi32(0x00000002);
+    auto four = [&](__m128i v) {
+        // Even bytes (red, blue) and odd bytes (green, alpha) as 16-bit lanes, each pair summed
+        // with its weights into the pixel's 32-bit lane.
+        return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(v, low), rb), _mm_madd_epi16(_mm_srli_epi16(v, 8), gg));
+    };
+    return _mm_packs_epi32(four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                           four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))));
+}
+#endif
+
+#if defined(__SSE2__)
+// Eight RGBA pixels at p, each mixed with its four neighbours as SmoothEdges softens an edge:
+// (4 * pixel + left + right + above + below + 4) / 8 in each channel, into `out`.
+inline void SoftenEight(const uint8_t* p, const uint8_t* above, const uint8_t* below, uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128(), four = _mm_set1_epi16(4);
+    for (int half = 0; half < 32; half += 16) {
+        auto at = [&](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + half)); };
+        const __m128i c = at(p), l = at(p - 4), r = at(p + 4), u = at(above), d = at(below);
+        auto mix = [&](auto unpack) {
+            const __m128i around = _mm_add_epi16(_mm_add_epi16(unpack(l, zero), unpack(r, zero)), _mm_add_epi16(unpack(u, zero), unpack(d, zero)));
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(unpack(c, zero), 2), around), four), 3);
+        };
+        const __m128i low = mix([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
+        const __m128i high = mix([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), _mm_packus_epi16(low, high));
+    }
+}
+#endif
 
 // Room kept between pictures for SmoothEdges: three rows of brightness and one of edge marks.
 struct EdgeScratch {
@@ -281,10 +329,14 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
     constexpr int EDGE = 1020 / 16;  // brightness r + 2g + b runs from 0 to 1020
     const std::size_t w = static_cast<std::size_t>(width);
     scratch.luma.resize(3 * w);
-    scratch.edge.resize(w + 4);  // marks read four at a time
+    scratch.edge.resize(w + 8);  // marks read eight at a time
     auto rowAt = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
     auto lumaOf = [&](const uint8_t* row, int16_t* l) {
-        for (std::size_t x = 0; x < w; ++x)
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= w; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(l + x), Luma8(row + 4 * x));
+#endif
+        for (; x < w; ++x)
             l[x] = static_cast<int16_t>(row[4 * x] + 2 * row[4 * x + 1] + row[4 * x + 2]);
     };
     int16_t* up = scratch.luma.data();
@@ -305,27 +357,76 @@ void SmoothEdges(const uint8_t* pixels, int pitch, int width, int height, uint8_
             const int lo = std::min({mid[x], mid[il], mid[ir], lu[x], ld[x]});
             return static_cast<uint8_t>(hi - lo > EDGE);
         };
-        for (std::size_t x = 1; x + 1 < w; ++x) {
+        std::size_t x = 1;
+#if defined(__SSE2__)
+        // Eight marks at a time, as the loop below makes them.
+        for (; x + 9 <= w; x += 8) {
+            auto at = [](const int16_t* l) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(l)); };
+            const __m128i m = at(mid + x), left = at(mid + x - 1), right = at(mid + x + 1), u = at(lu + x), d = at(ld + x);
+            const __m128i hi = _mm_max_epi16(_mm_max_epi16(_mm_max_epi16(left, m), _mm_max_epi16(right, u)), d);
+            const __m128i lo = _mm_min_epi16(_mm_min_epi16(_mm_min_epi16(left, m), _mm_min_epi16(right, u)), d);
+            const __m128i on = _mm_cmpgt_epi16(_mm_sub_epi16(hi, lo), _mm_set1_epi16(EDGE));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(edge + x), _mm_and_si128(_mm_packs_epi16(on, on), _mm_set1_epi8(1)));
+        }
+#endif
+        for (; x + 1 < w; ++x) {
             const int16_t hi = std::max(std::max(std::max(mid[x - 1], mid[x]), std::max(mid[x + 1], lu[x])), ld[x]);
             const int16_t lo = std::min(std::min(std::min(mid[x - 1], mid[x]), std::min(mid[x + 1], lu[x])), ld[x]);
             edge[x] = static_cast<uint8_t>(hi - lo > EDGE);
         }
         edge[0] = marks(0, 0, w > 1 ? 1 : 0);
         if (w > 1) edge[w - 1] = marks(w - 1, w - 2, w - 1);
-        std::memset(edge + w, 0, 4);
-        auto one = [&](std::size_t x, uint8_t* o) {
+        std::memset(edge + w, 0, 8);
+        // A pixel on an edge mixed with its neighbours; `one` any pixel.
+        auto soften = [&](std::size_t x, uint8_t* o) {
             const std::size_t i = x * 4;
-            if (!edge[x]) {
-                o[0] = row[i], o[1] = row[i + 1], o[2] = row[i + 2];
-                return;
-            }
             const std::size_t il = x > 0 ? i - 4 : i, ir = x + 1 < w ? i + 4 : i;
             for (int k = 0; k < 3; ++k)
                 o[k] = static_cast<uint8_t>((4 * row[i + k] + row[il + k] + row[ir + k] + rowUp[i + k] + rowDown[i + k] + 4) / 8);
         };
-        std::size_t x = 0;
-        // Four pixels at a time while none is on an edge (the common case): each pixel's four
-        // bytes written and the next one's overwriting the fourth.
+        auto one = [&](std::size_t x, uint8_t* o) {
+            if (edge[x]) return soften(x, o);
+            const std::size_t i = x * 4;
+            o[0] = row[i], o[1] = row[i + 1], o[2] = row[i + 2];
+        };
+        x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight pixels at a time, copied (two pixels' six bytes from each eight read, put
+            // together into three words), then those on an edge (a few, if any) softened over them.
+            for (; x + 8 <= w; x += 8, out += 24) {
+                // Word by word: a store of the words together would wait on the stores of each.
+                auto two = [&](int k) {
+                    uint64_t v;
+                    std::memcpy(&v, row + x * 4 + 8 * k, 8);
+                    return (v & 0xffffffu) | ((v >> 8) & 0xffffff000000u);
+                };
+                const uint64_t a = two(0), b = two(1), c = two(2), d = two(3);
+                const uint64_t w0 = a | b << 48, w1 = b >> 16 | c << 32, w2 = c >> 32 | d << 16;
+                std::memcpy(out, &w0, 8), std::memcpy(out + 8, &w1, 8), std::memcpy(out + 16, &w2, 8);
+                uint64_t marked;  // a byte of 1 for each pixel on an edge
+                std::memcpy(&marked, edge + x, 8);
+                if (marked == 0) continue;
+#if defined(__SSE2__)
+                if (x >= 1 && x + 8 < w) {
+                    // All eight softened at once (their neighbours on the row are there), the
+                    // marked ones taken from that.
+                    uint8_t soft[32];
+                    SoftenEight(row + x * 4, rowUp + x * 4, rowDown + x * 4, soft);
+                    for (; marked != 0; marked &= marked - 1) {
+                        const std::size_t k = static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+                        std::memcpy(out + 3 * k, soft + 4 * k, 3);
+                    }
+                    continue;
+                }
+#endif
+                for (; marked != 0; marked &= marked - 1) {
+                    const std::size_t k = static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+                    soften(x + k, out + 3 * k);
+                }
+            }
+        }
+        // Four pixels at a time while none is on an edge: each pixel's four bytes written and the
+        // next one's overwriting the fourth.
         for (; x + 4 < w; x += 4, out += 12) {
             uint32_t four;
             std::memcpy(&four, edge + x, 4);
@@ -352,7 +453,7 @@ struct ScreenCapture::Target {
     std::unique_ptr<SceneRenderer> scene;
     CapturedImage image;  // the last picture taken
     EdgeScratch edges;
-    std::vector<uint8_t> deflated;  // the last picture's rows deflated, when asked for
+    Stream deflated;  // the last picture's rows deflated, when asked for
 
     ~Target() {
         scene.reset();
@@ -425,7 +526,7 @@ std::optional<std::string> ScreenCapture::EncodePng(const CapturedImage& image) 
     // Rows as they are, deflated as runs of a pixel and of the row above (RunDeflater): a picture
     // a frame is written in a few milliseconds, and the same pixels always give the same bytes.
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    static thread_local std::vector<uint8_t> stream;  // kept between pictures, like the picture
+    static thread_local Stream stream;  // kept between pictures, like the picture
     StartStream(stream, rowBytes, image.height);
     RunDeflater deflater(stream, rowBytes);
     for (int y = 0; y < image.height; ++y) {

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::raster {
 
@@ -36,15 +41,85 @@ inline uint32_t BlendPacked(uint32_t s, uint32_t d) {
     return d1 | d | dalpha << 24;
 }
 
+// A row of pixels blended over another, four at a time where all four are opaque (copied) or
+// clear (nothing to do), as any blend leaves them: most of a picture is one or the other.
+// `partial(at, count)` blends the rest.
+template <class Partial>
+void OpaqueOrClearByFours(const uint32_t* in, uint32_t* out, int width, int alphaShift, Partial&& partial) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xffu << alphaShift)), zero = _mm_setzero_si128();
+    for (; i + 4 <= width; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i a = _mm_and_si128(s, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        partial(i, 4);
+    }
+#else
+    (void)out;
+    (void)alphaShift;
+#endif
+    if (i < width) partial(i, width - i);
+}
+
+// A row of pixels over another as BlendPacked lays them.
+void BlendPackedRow(const uint32_t* in, uint32_t* out, int width) {
+    OpaqueOrClearByFours(in, out, width, 24, [&](int at, int count) {
+        for (int k = at; k < at + count; ++k) out[k] = BlendPacked(in[k], out[k]);
+    });
+}
+
 // Whether a layout keeps alpha in the top byte and green in the middle, which BlendPacked needs.
 bool Packable(int rShift, int gShift, int bShift, int aShift) {
     return aShift == 24 && gShift == 8 && ((rShift == 0 && bShift == 16) || (rShift == 16 && bShift == 0));
 }
 
+// One colour into a run of pixels: four at a time, the last four overlapping what came before
+// (most runs are short, and a general fill spends longer getting ready than filling).
+inline void FillRun(uint32_t* out, int count, uint32_t packed) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(packed));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count - 4), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) out[i] = packed;
+}
+
 // A flat colour over a run of pixels.
 void BlendRun(uint32_t* out, int count, const Canvas& c, Rgba color, uint32_t packed) {
     if (Packable(c.rShift, c.gShift, c.bShift, c.aShift)) {
-        for (int i = 0; i < count; ++i) out[i] = BlendPacked(packed, out[i]);
+        int i = 0;
+#if defined(__SSE2__)
+        // BlendPacked four pixels at a time, its 32-bit products wrapping as they do one at a time.
+        const uint32_t alpha = packed >> 24;
+        if (alpha != 0 && alpha != 255) {
+            const __m128i a = _mm_set1_epi32(static_cast<int>(alpha)), left = _mm_set1_epi32(static_cast<int>(alpha ^ 0xff));
+            const __m128i outer = _mm_set1_epi32(0xff00ff), middle = _mm_set1_epi32(0xff00);
+            const __m128i s1 = _mm_set1_epi32(static_cast<int>(packed & 0xff00ff)), s2 = _mm_set1_epi32(static_cast<int>(packed & 0xff00));
+            auto times = [&](__m128i x) {  // x * alpha, the low 32 bits of each lane
+                const __m128i even = _mm_mul_epu32(x, a), odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), a);
+                return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+            };
+            for (; i + 4 <= count; i += 4) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+                __m128i d1 = _mm_and_si128(d, outer), d2 = _mm_and_si128(d, middle);
+                d1 = _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(times(_mm_sub_epi32(s1, d1)), 8)), outer);
+                d2 = _mm_and_si128(_mm_add_epi32(d2, _mm_srli_epi32(times(_mm_sub_epi32(s2, d2)), 8)), middle);
+                // Both alphas below 256: their product fits the low 16 bits of each lane.
+                const __m128i da = _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), left), 8));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_or_si128(d1, d2), _mm_slli_epi32(da, 24)));
+            }
+        }
+#endif
+        for (; i < count; ++i) out[i] = BlendPacked(packed, out[i]);
         return;
     }
     const uint32_t a = color.a;
@@ -160,16 +235,30 @@ struct Setup {
     // pixels from its left.
     template <class Span>
     void Rows(Span&& span) {
-        const long long width = x1 - x0;
         for (int k = 0; k < startCount; ++k) Skip(starts[k], firstRow);
         for (int k = 0; k < endCount; ++k) Skip(ends[k], firstRow);
+        // A triangle has an edge bounding its rows on either side and a third on one of them (or
+        // along the rows): walked with the counts known when compiled, as most rows are short and
+        // the walk is most of their cost.
+        if (startCount == 1 && endCount == 1) Walk<1, 1>(span);
+        else if (startCount == 1 && endCount == 2) Walk<1, 2>(span);
+        else if (startCount == 2 && endCount == 1) Walk<2, 1>(span);
+        else Walk<0, 0>(span);
+    }
+
+private:
+    // Rows with `Starts` and `Ends` edges (0: as many as set up).
+    template <int Starts, int Ends, class Span>
+    void Walk(Span&& span) {
+        const int starting = Starts > 0 ? Starts : startCount, ending = Ends > 0 ? Ends : endCount;
+        const long long width = x1 - x0;
         for (long long row = firstRow; row <= lastRow; ++row) {
             long long lo = 0, hi = width - 1;
-            for (int k = 0; k < startCount; ++k) {
+            for (int k = 0; k < starting; ++k) {
                 lo = std::max(lo, -starts[k].q);
                 starts[k].Next();
             }
-            for (int k = 0; k < endCount; ++k) {
+            for (int k = 0; k < ending; ++k) {
                 hi = std::min(hi, ends[k].q);
                 ends[k].Next();
             }
@@ -177,7 +266,6 @@ struct Setup {
         }
     }
 
-private:
     static void Skip(EdgeWalk& e, long long rows) {
         if (rows > 0) e.Start(e.q * e.divisor + e.e + rows * (e.bq * e.divisor + e.br), e.divisor, e.bq * e.divisor + e.br);
     }
@@ -218,7 +306,9 @@ inline void Tinted(uint32_t p, L s, Rgba tint, uint32_t& r, uint32_t& g, uint32_
 // Each channel's value after the tint, looked up instead of multiplied for every pixel.
 struct TintTables {
     uint8_t r[256], g[256], b[256], a[256];
-    explicit TintTables(Rgba tint) {
+    Rgba tint;
+    bool identity;  // every value kept
+    explicit TintTables(Rgba tint_) : tint(tint_), identity(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
         for (uint32_t v = 0; v < 256; ++v) {
             r[v] = static_cast<uint8_t>(v * tint.r / 255), g[v] = static_cast<uint8_t>(v * tint.g / 255);
             b[v] = static_cast<uint8_t>(v * tint.b / 255), a[v] = static_cast<uint8_t>(v * tint.a / 255);
@@ -226,11 +316,42 @@ struct TintTables {
     }
 };
 
+#if defined(__SSE2__)
+// floor(x / 255) in each 16-bit lane, exact for x up to 255 * 255.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+
+// Two source pixels in 16-bit lanes (alpha the fourth of each) tinted by `tint` (the same lanes)
+// and laid over two destination pixels as Tinted and BlendGeneral make them. Premultiplying by an
+// alpha of 255 and adding what 0 leaves of the destination change nothing, so opaque and clear
+// pixels need no case of their own.
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint) {
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    s = Div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i premultiplied = _mm_or_si128(_mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(s, a))), _mm_and_si128(alphaLanes, s));
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// Four pixels with alpha in the top byte, in the destination's layout, blended as BlendTwo does.
+inline void BlendFour(const uint32_t* in, uint32_t* out, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i low = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+    const __m128i high = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+#endif
+
 // A row of source pixels tinted and blended (or copied) over a row of destination pixels, as
 // Tinted and BlendGeneral make them.
 template <class S, class D>
 void MixRow(const uint32_t* in, uint32_t* out, int width, S s, D d, const TintTables& tint, bool blend) {
     for (int i = 0; i < width; ++i) {
+        // Four clear pixels at once (a tint keeps them clear): most of a text's box.
+        if (blend && i + 4 <= width && ((in[i] | in[i + 1] | in[i + 2] | in[i + 3]) >> s.a & 0xff) == 0) {
+            i += 3;
+            continue;
+        }
         const uint32_t p = in[i];
         const uint32_t a = tint.a[p >> s.a & 0xff];
         if (blend && a == 0) continue;  // the destination as it is (most of a text's box)
@@ -260,7 +381,7 @@ void FillTriangle(const Canvas& canvas, const float (&x)[3], const float (&y)[3]
     t.Rows([&](long long row, long long first, int count) {
         auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + (t.y0 + row) * canvas.pitch) + t.x0 + first;
         if (mix) BlendRun(out, count, canvas, color, packed);
-        else std::fill_n(out, count, packed);
+        else FillRun(out, count, packed);
     });
 }
 
@@ -316,6 +437,82 @@ void BlitTriangle(const Canvas& canvas, const Pixels& source, const int (&u)[3],
     });
 }
 
+namespace {
+
+// A row of pixels mixed over the canvas as the software renderer's general blit does, with the
+// channel layouts most surfaces have fixed when compiled.
+void MixRowInto(const Canvas& canvas, const Pixels& source, const uint32_t* in, uint32_t* out, int width,
+                const TintTables& tables, bool blend) {
+    const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
+                            source.aShift == canvas.aShift;
+    auto mix = [&](int at, int count) {
+        if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
+            MixRow(in + at, out + at, count, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
+        else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
+            MixRow(in + at, out + at, count, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
+        else
+            MixRow(in + at, out + at, count, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
+                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+    };
+#if defined(__SSE2__)
+    if (blend && sameLayout && canvas.aShift == 24) {
+        // Four at a time, the tint of each byte of a pixel in its lane.
+        short lanes[4];
+        for (int k = 0; k < 4; ++k) {
+            const int shift = 8 * k;
+            const Rgba& t = tables.tint;
+            lanes[k] = shift == canvas.rShift ? t.r : shift == canvas.gShift ? t.g : shift == canvas.bShift ? t.b : t.a;
+        }
+        const __m128i tint = _mm_setr_epi16(lanes[0], lanes[1], lanes[2], lanes[3], lanes[0], lanes[1], lanes[2], lanes[3]);
+        auto fours = [&](int at, int count) {
+            for (; count >= 4; at += 4, count -= 4) BlendFour(in + at, out + at, tint);
+            if (count > 0) mix(at, count);
+        };
+        // Untinted, an opaque pixel is copied as it is and a clear one passed over; tinted, clear ones still are.
+        if (tables.identity) return OpaqueOrClearByFours(in, out, width, canvas.aShift, fours);
+        int i = 0;
+        for (; i + 4 <= width; i += 4)
+            if ((in[i] | in[i + 1] | in[i + 2] | in[i + 3]) >> 24 != 0) BlendFour(in + i, out + i, tint);
+        if (i < width) mix(i, width - i);
+        return;
+    }
+#endif
+    mix(0, width);
+}
+
+}  // namespace
+
+bool CopyScaled(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy,
+                int toWidth, int toHeight, Rgba tint, bool blend) {
+    if (width <= 0 || height <= 0 || toWidth <= 0 || toHeight <= 0 || sx < 0 || sy < 0 || width > source.width - sx ||
+        height > source.height - sy)
+        return false;
+    const long long x0 = static_cast<long long>(dx) + canvas.originX, y0 = static_cast<long long>(dy) + canvas.originY;
+    if (x0 < std::max(0, canvas.clipX) || y0 < std::max(0, canvas.clipY) ||
+        x0 + toWidth > std::min(canvas.width, canvas.clipX + canvas.clipWidth) ||
+        y0 + toHeight > std::min(canvas.height, canvas.clipY + canvas.clipHeight))
+        return false;
+    // Source positions in 16.16 fixed point from the middle of the first step, as the stretch walks them.
+    const uint64_t stepX = (static_cast<uint64_t>(width) << 16) / static_cast<uint64_t>(toWidth);
+    const uint64_t stepY = (static_cast<uint64_t>(height) << 16) / static_cast<uint64_t>(toHeight);
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
+                            source.aShift == canvas.aShift;
+    const TintTables tables(tint);
+    static thread_local std::vector<uint32_t> picked;  // a row's source pixels
+    picked.resize(static_cast<std::size_t>(toWidth));
+    uint64_t y = stepY / 2;
+    for (int row = 0; row < toHeight; ++row, y += stepY) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(sy + (y >> 16)) * source.pitch) + sx;
+        auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + (y0 + row) * canvas.pitch) + x0;
+        uint64_t x = stepX / 2;
+        for (int i = 0; i < toWidth; ++i, x += stepX) picked[static_cast<std::size_t>(i)] = in[x >> 16];
+        if (!blend && !tinted && sameLayout) std::memcpy(out, picked.data(), static_cast<std::size_t>(toWidth) * 4);
+        else MixRowInto(canvas, source, picked.data(), out, toWidth, tables, blend);
+    }
+    return true;
+}
+
 void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy, Rgba tint,
           bool blend) {
     // Clip against the source, then the destination.
@@ -347,16 +544,10 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
             continue;
         }
         if (packed) {
-            for (int i = 0; i < width; ++i) out[i] = BlendPacked(in[i], out[i]);
+            BlendPackedRow(in, out, width);
             continue;
         }
-        if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 0 && canvas.bShift == 16)
-            MixRow(in, out, width, Fixed<0, 8, 16, 24>{}, Fixed<0, 8, 16, 24>{}, tables, blend);
-        else if (sameLayout && canvas.aShift == 24 && canvas.gShift == 8 && canvas.rShift == 16 && canvas.bShift == 0)
-            MixRow(in, out, width, Fixed<16, 8, 0, 24>{}, Fixed<16, 8, 0, 24>{}, tables, blend);
-        else
-            MixRow(in, out, width, Shifts{source.rShift, source.gShift, source.bShift, source.aShift},
-                   Shifts{canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift}, tables, blend);
+        MixRowInto(canvas, source, in, out, width, tables, blend);
     }
 }
 

@@ -54,4 +54,12 @@ void BlitTriangle(const Canvas& canvas, const Pixels& source, const int (&u)[3],
 void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy, Rgba tint,
           bool blend);
 
+/// Copies the source's `width` x `height` pixels from (sx, sy) stretched to `toWidth` x `toHeight`
+/// at viewport pixel (dx, dy), nearest pixel as the software renderer's stretch takes them, each
+/// channel multiplied by `tint` and blended or not as Copy does. False, drawing nothing, when the
+/// part is not wholly inside the source or the stretched rectangle not wholly inside the clip
+/// rectangle (the software renderer stretches those another way).
+bool CopyScaled(const Canvas& canvas, const Pixels& source, int sx, int sy, int width, int height, int dx, int dy,
+                int toWidth, int toHeight, Rgba tint, bool blend);
+
 }  // namespace engine::raster

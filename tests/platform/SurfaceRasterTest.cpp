@@ -204,6 +204,45 @@ TEST_F(SurfaceRasterTest, CopiesLandLikeTheSoftwareRenderersAndStayInsideTheClip
     EXPECT_EQ(first[2], 200);
 }
 
+// Stretched copies take the software renderer's texels (enlarged, shrunk, by uneven steps, of a
+// part); one reaching out of the viewport is left to SDL, untouched here.
+TEST_F(SurfaceRasterTest, StretchedCopiesTakeTheSoftwareRenderersTexels) {
+    SetViewport({4, 6, 80, 70});
+    struct Case {
+        SDL_Rect src, dst;
+    };
+    const Case cases[] = {{{0, 0, 13, 9}, {3, 2, 40, 27}},  {{0, 0, 13, 9}, {10, 10, 7, 5}},  {{2, 1, 9, 7}, {20, 5, 31, 50}},
+                          {{0, 0, 13, 9}, {0, 0, 80, 70}},  {{5, 4, 1, 1}, {30, 30, 11, 3}}, {{0, 0, 13, 9}, {50, 40, 29, 9}}};
+    struct Mode {
+        SDL_BlendMode blend;
+        SDL_Color tint;
+    };
+    const Mode modes[] = {{SDL_BLENDMODE_NONE, {255, 255, 255, 255}}, {SDL_BLENDMODE_NONE, {120, 200, 255, 150}},
+                          {SDL_BLENDMODE_BLEND, {255, 255, 255, 255}}, {SDL_BLENDMODE_BLEND, {90, 255, 30, 200}}};
+    for (const Mode& mode : modes)
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << "blend " << mode.blend << " tint " << int{mode.tint.r} << " to " << test.dst.x << ", "
+                                            << test.dst.y << " " << test.dst.w << " x " << test.dst.h);
+            SDL_SetTextureBlendMode(texture, mode.blend);
+            SDL_SetTextureColorMod(texture, mode.tint.r, mode.tint.g, mode.tint.b);
+            SDL_SetTextureAlphaMod(texture, mode.tint.a);
+            Sync();
+            SDL_RenderCopy(renderer, texture, &test.src, &test.dst);
+            SDL_RenderFlush(renderer);
+            ASSERT_TRUE(raster::CopyScaled(canvas, source, test.src.x, test.src.y, test.src.w, test.src.h, test.dst.x, test.dst.y,
+                                           test.dst.w, test.dst.h, {mode.tint.r, mode.tint.g, mode.tint.b, mode.tint.a},
+                                           mode.blend == SDL_BLENDMODE_BLEND));
+            std::string where;
+            ASSERT_EQ(Differing(0, &where), 0) << where;
+        }
+    Sync();
+    const std::vector<uint8_t> before(static_cast<const uint8_t*>(ours->pixels), static_cast<const uint8_t*>(ours->pixels) + ours->pitch * H);
+    for (const SDL_Rect outside : {SDL_Rect{-2, 5, 20, 20}, SDL_Rect{70, 60, 11, 5}, SDL_Rect{10, 10, 0, 4}})
+        EXPECT_FALSE(raster::CopyScaled(canvas, source, 0, 0, 13, 9, outside.x, outside.y, outside.w, outside.h, {255, 255, 255, 255}, true));
+    EXPECT_FALSE(raster::CopyScaled(canvas, source, 5, 0, 13, 9, 10, 10, 20, 20, {255, 255, 255, 255}, true));  // past the source
+    EXPECT_EQ(std::memcmp(before.data(), ours->pixels, before.size()), 0);
+}
+
 TEST_F(SurfaceRasterTest, CornersThatAreNotNumbersOrAreFarAwayDrawNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const Corners broken[] = {{{nan, 10, 20}, {10, 12, 50}}, {{10, inf, 20}, {10, 12, 50}}, {{-1e12f, 1e12f, 30}, {-1e12f, 40, 1e12f}}};

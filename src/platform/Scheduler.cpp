@@ -332,7 +332,7 @@ void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
     if (mid > 0) std::inplace_merge(batch_.begin(), first, batch_.end(), StartedEarlier{});
 }
 
-void Scheduler::ResumeDue(DeadlineQueue& queue, std::size_t due, int frame) {
+void Scheduler::ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std::size_t due, int frame) {
     inPhase_ = true;
     queue.Reserve(due);
     while (queue.HasReserved()) {
@@ -343,7 +343,16 @@ void Scheduler::ResumeDue(DeadlineQueue& queue, std::size_t due, int frame) {
             queue.Push(d.until, d.id, d.top);
             continue;
         }
-        Resume({d.id, d.top}, frame);
+        d.top.resume();
+        if (p.kind == kind && !p.stopped) [[likely]] {
+            // Waits again on the same clock, which stands still within a frame: back in line.
+            p.yieldFrame = frame;
+            queue.Push(clock + p.seconds, d.id, d.top);
+        } else if (p.kind < WaitKind::Nested && !p.stopped) {
+            File({d.id, d.top}, p, frame);
+        } else {
+            Settle({d.id, d.top}, frame);
+        }
     }
     inPhase_ = false;
 }
@@ -358,11 +367,11 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
         const std::size_t dueSeconds = seconds_.CountDue(time, secondsInOrder);
         const std::size_t dueRealtime = realtime_.CountDue(unscaledTime, realtimeInOrder);
         if (dueRealtime == 0 && secondsInOrder) {
-            if (dueSeconds != 0) ResumeDue(seconds_, dueSeconds, frame);
+            if (dueSeconds != 0) ResumeDue(seconds_, WaitKind::Seconds, engine_.time, dueSeconds, frame);
             return;
         }
         if (dueSeconds == 0 && realtimeInOrder) {
-            ResumeDue(realtime_, dueRealtime, frame);
+            ResumeDue(realtime_, WaitKind::Realtime, engine_.unscaledTime, dueRealtime, frame);
             return;
         }
     }

@@ -138,9 +138,9 @@ private:
     // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);
     void TakeDue(DeadlineQueue& queue, double now);
-    // Resumes the first `due` routines of a deadline queue, which are in start order, straight
-    // from the queue.
-    void ResumeDue(DeadlineQueue& queue, std::size_t due, int frame);
+    // Resumes the first `due` routines of the deadline queue of `kind` waits on `clock`, which
+    // are in start order, straight from the queue.
+    void ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std::size_t due, int frame);
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order

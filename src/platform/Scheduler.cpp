@@ -335,8 +335,8 @@ void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
 void Scheduler::ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std::size_t due, int frame) {
     inPhase_ = true;
     queue.Reserve(due);
-    while (queue.HasReserved()) {
-        const Deadline d = queue.TakeReserved();
+    for (std::size_t i = 0; i < due; ++i) {
+        const Deadline d = queue.Reserved(i);  // a copy: a step's pushes may grow the ring
         Sequence::promise_type& p = d.top.promise();
         if (p.stopped) continue;  // freed by Collect
         if (p.yieldFrame >= frame) [[unlikely]] {
@@ -354,6 +354,7 @@ void Scheduler::ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std
             Settle({d.id, d.top}, frame);
         }
     }
+    queue.DropReserved();
     inPhase_ = false;
 }
 

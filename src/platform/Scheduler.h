@@ -92,15 +92,14 @@ private:
         // The number of entries due by `now` at the front; `inOrder` tells whether they are in
         // start order too.
         std::size_t CountDue(double now, bool& inOrder) const;
-        // Sets the first `count` entries aside for a phase to take from the front one by one:
-        // entries pushed meanwhile are ordered among the others only.
+        // Sets the first `count` entries aside for a phase, which visits them in place and
+        // then drops them all; entries pushed meanwhile are ordered among the others only.
         void Reserve(std::size_t count) { reserved_ = count; }
-        bool HasReserved() const { return reserved_ != 0; }
-        Deadline TakeReserved() {
-            const Deadline d = ring_[head_];
-            PopFront();
-            --reserved_;
-            return d;
+        Deadline Reserved(std::size_t i) const { return At(i); }
+        void DropReserved() {
+            head_ = (head_ + reserved_) & mask_;
+            size_ -= reserved_;
+            reserved_ = 0;
         }
 
     private:

@@ -33,6 +33,12 @@ std::shared_ptr<Sequence> Sequence::promise_type::TakeNested() {
     return out;
 }
 
+void Sequence::promise_type::FreeRare::operator()(Rare* rare) const { delete rare; }
+
+void Sequence::promise_type::ForgetWait() {
+    if (rare) rare->current = std::monostate{};
+}
+
 const Wait& Sequence::promise_type::CurrentWait() {
     Wait& current = Extra().current;
     switch (kind) {

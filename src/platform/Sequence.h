@@ -84,7 +84,12 @@ public:
             Wait current;
             std::exception_ptr error;
         };
-        std::unique_ptr<Rare> rare;
+        // Frees out of line, as the plain wait's reset below: what a frame's own code inlines
+        // it saves and restores registers for on every step.
+        struct FreeRare {
+            void operator()(Rare* rare) const;
+        };
+        std::unique_ptr<Rare, FreeRare> rare;
         int yieldFrame = 0;                   // the frame of the step that handed back the wait
         float seconds = 0;                    // the length of a seconds wait
         WaitKind kind = WaitKind::NextFrame;
@@ -129,12 +134,15 @@ public:
         std::exception_ptr TakeError() { return rare ? std::exchange(rare->error, nullptr) : nullptr; }
 
     private:
+        // Empties the kept wait (a condition, load or nested sequence left behind).
+        void ForgetWait();
         Rare& Extra() {
-            if (!rare) rare = std::make_unique<Rare>();
+            if (!rare) rare.reset(new Rare());
             return *rare;
         }
         std::suspend_always Plain(WaitKind k) {
-            if (kind >= WaitKind::Until && rare) rare->current = std::monostate{};
+            if (kind >= WaitKind::Until) [[unlikely]]
+                ForgetWait();
             kind = k;
             return {};
         }

@@ -1,6 +1,9 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,28 @@ std::shared_ptr<Sequence> Sequence::promise_type::TakeNested() {
     auto out = std::move(*nested);
     rare->current = std::monostate{};
     return out;
+}
+
+namespace {
+constexpr std::uintptr_t CACHE_LINE = 64;
+}  // namespace
+
+// Frames are aligned by hand inside a block one line longer, with the block's own address kept
+// just before the frame: an aligned allocation would leave free gaps in the heap, which the
+// small blocks allocated after it would be scattered into.
+void* Sequence::promise_type::operator new(std::size_t size) {
+    void* block = ::operator new(size + CACHE_LINE);
+    const auto at = (reinterpret_cast<std::uintptr_t>(block) + CACHE_LINE) & ~(CACHE_LINE - 1);
+    static_assert(alignof(std::max_align_t) >= sizeof(void*), "room for the block's address before the frame");
+    void* frame = static_cast<char*>(block) + (at - reinterpret_cast<std::uintptr_t>(block));
+    std::memcpy(static_cast<char*>(frame) - sizeof(void*), &block, sizeof(void*));
+    return frame;
+}
+
+void Sequence::promise_type::operator delete(void* frame) {
+    void* block = nullptr;
+    std::memcpy(&block, static_cast<char*>(frame) - sizeof(void*), sizeof(void*));
+    ::operator delete(block);
 }
 
 void Sequence::promise_type::FreeRare::operator()(Rare* rare) const { delete rare; }

@@ -29,7 +29,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <utility>
 #include <variant>
 
@@ -67,8 +66,6 @@ enum class WaitKind : unsigned char { NextFrame, EndOfFrame, Seconds, Realtime, 
 
 /// A resumable routine. Move-only; owns its coroutine frame.
 class Sequence {
-    static constexpr std::align_val_t FRAME_ALIGNMENT{64};  // a cache line
-
 public:
     struct promise_type {
         // The scheduler's state of a running routine, kept in the promise of its running
@@ -76,8 +73,8 @@ public:
         // reads and writes nothing outside its frame. The promise is kept small and the frame
         // starts on a cache line, so that a small routine's header, promise, resume point and
         // first locals share one line.
-        static void* operator new(std::size_t size) { return ::operator new(size, FRAME_ALIGNMENT); }
-        static void operator delete(void* frame) { ::operator delete(frame, FRAME_ALIGNMENT); }
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame);
         // What only a condition, a load, a nested sequence or a failure needs: the wait as
         // handed back and the error thrown. Made on first use and kept for the frame's life.
         struct Rare {

@@ -1,6 +1,9 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,19 +24,56 @@ constexpr double TIME_TOLERANCE = 1e-6;
 bool Sequence::MoveNext() {
     if (Done()) return false;
     handle_.resume();
-    if (handle_.promise().error) {
-        auto error = std::exchange(handle_.promise().error, nullptr);
-        std::rethrow_exception(error);
-    }
+    if (handle_.promise().Failed()) std::rethrow_exception(handle_.promise().TakeError());
     return !handle_.done();
 }
 
 std::shared_ptr<Sequence> Sequence::promise_type::TakeNested() {
-    auto* nested = std::get_if<std::shared_ptr<Sequence>>(&current);
+    auto* nested = rare ? std::get_if<std::shared_ptr<Sequence>>(&rare->current) : nullptr;
     if (!nested) return nullptr;
     auto out = std::move(*nested);
-    current = std::monostate{};
+    rare->current = std::monostate{};
     return out;
+}
+
+namespace {
+constexpr std::uintptr_t CACHE_LINE = 64;
+}  // namespace
+
+// Frames are aligned by hand inside a block one line longer, with the block's own address kept
+// just before the frame: an aligned allocation would leave free gaps in the heap, which the
+// small blocks allocated after it would be scattered into.
+void* Sequence::promise_type::operator new(std::size_t size) {
+    void* block = ::operator new(size + CACHE_LINE);
+    const auto at = (reinterpret_cast<std::uintptr_t>(block) + CACHE_LINE) & ~(CACHE_LINE - 1);
+    static_assert(alignof(std::max_align_t) >= sizeof(void*), "room for the block's address before the frame");
+    void* frame = static_cast<char*>(block) + (at - reinterpret_cast<std::uintptr_t>(block));
+    std::memcpy(static_cast<char*>(frame) - sizeof(void*), &block, sizeof(void*));
+    return frame;
+}
+
+void Sequence::promise_type::operator delete(void* frame) {
+    void* block = nullptr;
+    std::memcpy(&block, static_cast<char*>(frame) - sizeof(void*), sizeof(void*));
+    ::operator delete(block);
+}
+
+void Sequence::promise_type::FreeRare::operator()(Rare* rare) const { delete rare; }
+
+void Sequence::promise_type::ForgetWait() {
+    if (rare) rare->current = std::monostate{};
+}
+
+const Wait& Sequence::promise_type::CurrentWait() {
+    Wait& current = Extra().current;
+    switch (kind) {
+        case WaitKind::NextFrame: current = std::monostate{}; break;
+        case WaitKind::EndOfFrame: current = WaitForEndOfFrame{}; break;
+        case WaitKind::Seconds: current = WaitForSeconds{seconds}; break;
+        case WaitKind::Realtime: current = WaitForSecondsRealtime{seconds}; break;
+        default: break;  // conditions, loads and nested sequences are kept as handed back
+    }
+    return current;
 }
 
 std::shared_ptr<Sequence> Sequence::TakeNested() { return handle_.promise().TakeNested(); }
@@ -44,7 +84,7 @@ bool Coroutine::IsRunning() const { return id_ != 0 && Engine::Exists() && Engin
 
 Scheduler::~Scheduler() {
     for (auto& r : routines_) {
-        r->stack.clear();
+        r->Release();
         r->top = nullptr;
     }
 }
@@ -71,9 +111,8 @@ Coroutine Scheduler::Start(Component& host, Sequence seq) {
     Routine* r = routine.get();
     r->id = nextId_++;
     r->host = &host;
-    r->stack.push_back(std::make_shared<Sequence>(std::move(seq)));
-    r->top = r->stack.back()->handle_;
-    r->top.promise().routine = r;
+    r->outer = std::move(seq);
+    r->top = r->outer.handle_;
     routines_.push_back(std::move(routine));
     byId_[r->id] = r;
     host.routines_++;
@@ -124,8 +163,11 @@ namespace {
 }  // namespace
 
 Sequence::Handle Scheduler::PopTop(Routine& r) {
-    r.stack.pop_back();
-    r.top = r.stack.empty() ? nullptr : r.stack.back()->handle_;
+    if (r.nested.empty())
+        r.outer = Sequence();
+    else
+        r.nested.pop_back();
+    r.top = r.nested.empty() ? r.outer.handle_ : r.nested.back()->handle_;
     return r.top;
 }
 
@@ -141,22 +183,24 @@ Sequence::Handle Scheduler::PopTop(Routine& r) {
 
 void Scheduler::Settle(Waiting w, int frame) {
     Sequence::Handle h = w.top;
-    Routine& r = *h.promise().routine;
+    // A routine stopped during its step was finished then; any other is still listed.
+    const auto listed = byId_.find(w.id);
+    Routine* r = listed == byId_.end() ? nullptr : listed->second;
     for (;;) {
         Sequence::promise_type& p = h.promise();
-        if (p.error) [[unlikely]] {
-            LogStepFailure(std::exchange(p.error, nullptr));
+        if (p.Failed()) [[unlikely]] {
+            LogStepFailure(p.TakeError());
             break;
         }
-        if (p.stopped) break;
+        if (p.stopped || !r) break;
         if (h.done()) {
-            h = PopTop(r);  // the outer sequence resumes at once
+            h = PopTop(*r);  // the outer sequence resumes at once
             if (!h) break;
             h.resume();
             continue;
         }
         if (p.kind == WaitKind::Nested) {
-            if (const Sequence::Handle nested = PushNested(r, p)) {
+            if (const Sequence::Handle nested = PushNested(*r, p)) {
                 h = nested;
                 if (!h.done()) h.resume();  // one stepped to its end by hand is popped at once
                 continue;
@@ -167,21 +211,20 @@ void Scheduler::Settle(Waiting w, int frame) {
         File(w, p, frame);
         return;
     }
-    Finish(r);
+    if (r) Finish(*r);
 }
 
 Sequence::Handle Scheduler::PushNested(Routine& r, Sequence::promise_type& p) {
     auto nested = p.TakeNested();
     if (!nested || !*nested) return nullptr;
-    r.stack.push_back(std::move(nested));
-    r.top = r.stack.back()->handle_;
-    r.top.promise().routine = &r;
+    r.nested.push_back(std::move(nested));
+    r.top = r.nested.back()->handle_;
     return r.top;
 }
 
-bool Scheduler::ConditionHolds(Sequence::promise_type& p) {
+bool Scheduler::ConditionHolds(std::uint64_t id, Sequence::promise_type& p) {
     try {
-        const Wait& w = p.current;
+        const Wait& w = p.rare->current;  // made when the condition or load was handed back
         if (p.kind == WaitKind::Until) {
             auto& pred = std::get<WaitUntil>(w).predicate;
             return !pred || pred();
@@ -194,7 +237,7 @@ bool Scheduler::ConditionHolds(Sequence::promise_type& p) {
         return !op || op->isDone();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Step sequence condition failed: ") + e.what());
-        Finish(*p.routine);
+        Stop(id);
         return false;
     }
 }
@@ -235,7 +278,7 @@ void Scheduler::DeadlineQueue::Grow() {
 
 void Scheduler::DeadlineQueue::Insert(double until, std::uint64_t id, Sequence::Handle top) {
     // After every entry not later than this one, so equal keys keep their arrival order.
-    std::size_t lo = 0, hi = size_;
+    std::size_t lo = reserved_, hi = size_;
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         const Deadline& m = At(mid);
@@ -247,6 +290,19 @@ void Scheduler::DeadlineQueue::Insert(double until, std::uint64_t id, Sequence::
     for (std::size_t i = size_; i > lo; --i) At(i) = At(i - 1);
     At(lo) = {until, id, top};
     ++size_;
+}
+
+std::size_t Scheduler::DeadlineQueue::CountDue(double now, bool& inOrder) const {
+    std::size_t due = 0;
+    std::uint64_t lastId = 0;
+    inOrder = true;
+    for (; due < size_; ++due) {
+        const Deadline& d = At(due);
+        if (now + TIME_TOLERANCE < d.until) break;
+        if (d.id < lastId) inOrder = false;
+        lastId = d.id;
+    }
+    return due;
 }
 
 template <class Drop>
@@ -263,19 +319,17 @@ void Scheduler::DeadlineQueue::EraseIf(Drop drop) {
         nextFrame_.Push(w);
         return;
     }
-    if (p.kind == WaitKind::Seconds)
-        p.until = engine_.time + p.seconds;
-    else if (p.kind == WaitKind::Realtime)
-        p.until = engine_.unscaledTime + p.seconds;
     Enqueue(w, p);
 }
 
 [[gnu::always_inline]] inline void Scheduler::Enqueue(Waiting w, const Sequence::promise_type& p) {
+    // A seconds wait is due its length after this frame's time. Time moves only between
+    // frames, so a routine filed again in the frame it was filed in gets the same deadline.
     switch (p.kind) {
         case WaitKind::NextFrame: nextFrame_.Push(w); break;
         case WaitKind::EndOfFrame: endOfFrame_.Push(w); break;
-        case WaitKind::Seconds: seconds_.Push(p.until, w.id, w.top); break;
-        case WaitKind::Realtime: realtime_.Push(p.until, w.id, w.top); break;
+        case WaitKind::Seconds: seconds_.Push(engine_.time + p.seconds, w.id, w.top); break;
+        case WaitKind::Realtime: realtime_.Push(engine_.unscaledTime + p.seconds, w.id, w.top); break;
         default: polled_.Push(w); break;
     }
 }
@@ -309,9 +363,50 @@ void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
     if (mid > 0) std::inplace_merge(batch_.begin(), first, batch_.end(), StartedEarlier{});
 }
 
+void Scheduler::ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std::size_t due, int frame) {
+    inPhase_ = true;
+    queue.Reserve(due);
+    for (std::size_t i = 0; i < due; ++i) {
+        const Deadline d = queue.Reserved(i);  // a copy: a step's pushes may grow the ring
+        Sequence::promise_type& p = d.top.promise();
+        if (p.stopped) continue;  // freed by Collect
+        if (p.yieldFrame >= frame) [[unlikely]] {
+            queue.Push(d.until, d.id, d.top);
+            continue;
+        }
+        d.top.resume();
+        if (p.kind == kind && !p.stopped) [[likely]] {
+            // Waits again on the same clock, which stands still within a frame: back in line.
+            p.yieldFrame = frame;
+            queue.Push(clock + p.seconds, d.id, d.top);
+        } else if (p.kind < WaitKind::Nested && !p.stopped) {
+            File({d.id, d.top}, p, frame);
+        } else {
+            Settle({d.id, d.top}, frame);
+        }
+    }
+    queue.DropReserved();
+    inPhase_ = false;
+}
+
 void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
     // Everything that may be due this frame, in start order; routines not yet due stay filed.
     // A routine that waited only since this frame (or starts during the phase) waits on.
+    if (nextFrame_.items.empty() && polled_.items.empty()) {
+        // Only seconds waits can be due; those of one queue, when already in start order, are
+        // resumed from the queue itself.
+        bool secondsInOrder = true, realtimeInOrder = true;
+        const std::size_t dueSeconds = seconds_.CountDue(time, secondsInOrder);
+        const std::size_t dueRealtime = realtime_.CountDue(unscaledTime, realtimeInOrder);
+        if (dueRealtime == 0 && secondsInOrder) {
+            if (dueSeconds != 0) ResumeDue(seconds_, WaitKind::Seconds, engine_.time, dueSeconds, frame);
+            return;
+        }
+        if (dueSeconds == 0 && realtimeInOrder) {
+            ResumeDue(realtime_, WaitKind::Realtime, engine_.unscaledTime, dueRealtime, frame);
+            return;
+        }
+    }
     batch_.clear();
     Take(nextFrame_);
     TakeDue(seconds_, time);
@@ -329,7 +424,7 @@ void Scheduler::ResumeFramePhase(int frame, double time, double unscaledTime) {
             continue;
         }
         if (p.kind == WaitKind::Until || p.kind == WaitKind::While || p.kind == WaitKind::Load) [[unlikely]] {
-            const bool ready = ConditionHolds(p);
+            const bool ready = ConditionHolds(w.id, p);
             if (p.stopped) continue;
             if (!ready) {
                 Enqueue(w, p);

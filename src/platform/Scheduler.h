@@ -14,14 +14,25 @@ class Component;
 class Engine;
 
 /// The scheduler's record of one started sequence and the sequences nested in it (internal).
-/// What a resume needs sits in the promise of the running sequence; this holds the rest.
+/// What a resume needs sits in the promise of the running sequence; this holds the rest and is
+/// looked up by id only when a routine nests, ends or fails.
 struct ScheduledRoutine {
     Sequence::Handle top = nullptr;  // the innermost sequence, the one that runs
     std::uint64_t id = 0;
     Component* host = nullptr;
     bool stopped = false;
     bool running = false;  // inside its first step, run by Start (a phase covers its own steps)
-    std::vector<std::shared_ptr<Sequence>> stack;  // outermost first
+    Sequence outer;        // the sequence started; held here, so a routine that nests none costs no other block
+    std::vector<std::shared_ptr<Sequence>> nested;  // the sequences nested in it, outermost first
+    ScheduledRoutine() = default;
+    ScheduledRoutine(const ScheduledRoutine&) = delete;
+    ScheduledRoutine& operator=(const ScheduledRoutine&) = delete;
+    ~ScheduledRoutine() { Release(); }
+    /// Frees the frames, the outermost first.
+    void Release() {
+        outer = Sequence();
+        nested.clear();
+    }
 };
 
 /// Runs step sequences on host components, resuming each when its wait is over. Each waiting
@@ -78,13 +89,27 @@ private:
         // Drops the entries `drop` holds for, keeping the others in order.
         template <class Drop>
         void EraseIf(Drop drop);
+        // The number of entries due by `now` at the front; `inOrder` tells whether they are in
+        // start order too.
+        std::size_t CountDue(double now, bool& inOrder) const;
+        // Sets the first `count` entries aside for a phase, which visits them in place and
+        // then drops them all; entries pushed meanwhile are ordered among the others only.
+        void Reserve(std::size_t count) { reserved_ = count; }
+        Deadline Reserved(std::size_t i) const { return At(i); }
+        void DropReserved() {
+            head_ = (head_ + reserved_) & mask_;
+            size_ -= reserved_;
+            reserved_ = 0;
+        }
 
     private:
         Deadline& At(std::size_t i) { return ring_[(head_ + i) & mask_]; }
+        const Deadline& At(std::size_t i) const { return ring_[(head_ + i) & mask_]; }
         void Grow();
         void Insert(double until, std::uint64_t id, Sequence::Handle top);
         std::vector<Deadline> ring_ = std::vector<Deadline>(1);  // a power of two long; mask_ is that less one
         std::size_t head_ = 0, size_ = 0, mask_ = 0;
+        std::size_t reserved_ = 0;
     };
     // Waiting routines in start order; appends out of order are sorted before the next visit.
     struct Queue {
@@ -99,19 +124,22 @@ private:
     // The rest of a step whose resume handed back no plain wait: a failure, the end of a
     // nested sequence (its outer one resumes at once), a nested sequence to run, or a stop.
     void Settle(Waiting w, int frame);
-    // Notes the frame (and deadline) of the wait `w.top` handed back and files it.
+    // Notes the frame of the wait `w.top` handed back and files it.
     void File(Waiting w, Sequence::promise_type& p, int frame);
     Sequence::Handle PopTop(Routine& r);
     // Runs a nested sequence handed back by a step on top of the stack; null when empty.
     Sequence::Handle PushNested(Routine& r, Sequence::promise_type& p);
     // Tests a condition or load wait; a condition that throws is logged and stops the routine.
-    bool ConditionHolds(Sequence::promise_type& p);
+    bool ConditionHolds(std::uint64_t id, Sequence::promise_type& p);
     void Finish(Routine& r);
-    // Files a waiting routine under its wait kind, as noted.
+    // Files a waiting routine under its wait kind (a seconds wait by its deadline).
     void Enqueue(Waiting w, const Sequence::promise_type& p);
     // Moves a queue's routines, or a deadline queue's due ones, into the phase's batch in start order.
     void Take(Queue& q);
     void TakeDue(DeadlineQueue& queue, double now);
+    // Resumes the first `due` routines of the deadline queue of `kind` waits on `clock`, which
+    // are in start order, straight from the queue.
+    void ResumeDue(DeadlineQueue& queue, WaitKind kind, double clock, std::size_t due, int frame);
 
     const Engine& engine_;
     std::vector<std::unique_ptr<Routine>> routines_;  // start order

@@ -36,7 +36,6 @@ namespace engine {
 
 class AsyncOperation;
 class Sequence;
-struct ScheduledRoutine;
 
 /// Resume in the end-of-frame phase of the current frame.
 struct WaitForEndOfFrame {};
@@ -71,42 +70,49 @@ public:
     struct promise_type {
         // The scheduler's state of a running routine, kept in the promise of its running
         // (innermost) sequence beside the frame's own header, so that resuming a waiting routine
-        // reads and writes nothing outside its frame. The wait itself is read only for
-        // conditions and nested sequences.
-        ScheduledRoutine* routine = nullptr;  // null for a sequence stepped by hand
-        double until = 0;                     // the deadline of a seconds wait
+        // reads and writes nothing outside its frame. The promise is kept small and the frame
+        // starts on a cache line, so that a small routine's header, promise, resume point and
+        // first locals share one line.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame);
+        // What only a condition, a load, a nested sequence or a failure needs: the wait as
+        // handed back and the error thrown. Made on first use and kept for the frame's life.
+        struct Rare {
+            Wait current;
+            std::exception_ptr error;
+        };
+        // Frees out of line, as the plain wait's reset below: what a frame's own code inlines
+        // it saves and restores registers for on every step.
+        struct FreeRare {
+            void operator()(Rare* rare) const;
+        };
+        std::unique_ptr<Rare, FreeRare> rare;
         int yieldFrame = 0;                   // the frame of the step that handed back the wait
         float seconds = 0;                    // the length of a seconds wait
         WaitKind kind = WaitKind::NextFrame;
         bool stopped = false;                 // the routine was stopped: no further steps
-        std::exception_ptr error;
-        Wait current;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void unhandled_exception() {
-            error = std::current_exception();
+            Extra().error = std::current_exception();
             kind = WaitKind::Ended;
         }
         void return_void() { kind = WaitKind::Ended; }
 
-        std::suspend_always yield_value(std::nullptr_t) {
-            // The commonest step of all: a loop waiting frame after frame finds the wait in place.
-            // Only a wait of another kind leaves something in `current`; testing the kind keeps
-            // the step off the wait's own cache line.
-            if (kind != WaitKind::NextFrame) current = std::monostate{};
-            kind = WaitKind::NextFrame;
-            return {};
-        }
-        std::suspend_always yield_value(WaitForEndOfFrame w) { return Set(WaitKind::EndOfFrame, w); }
+        // A plain wait (next frame, end of frame, seconds) is told by its kind and length alone,
+        // so the commonest steps never write the wait itself; the kept wait holds only what a
+        // condition, a load or a nested sequence needs, and is emptied when one is left behind.
+        std::suspend_always yield_value(std::nullptr_t) { return Plain(WaitKind::NextFrame); }
+        std::suspend_always yield_value(WaitForEndOfFrame) { return Plain(WaitKind::EndOfFrame); }
         std::suspend_always yield_value(WaitForSeconds w) {
             seconds = w.seconds;
-            return Set(WaitKind::Seconds, w);
+            return Plain(WaitKind::Seconds);
         }
         std::suspend_always yield_value(WaitForSecondsRealtime w) {
             seconds = w.seconds;
-            return Set(WaitKind::Realtime, w);
+            return Plain(WaitKind::Realtime);
         }
         std::suspend_always yield_value(WaitUntil w) { return Set(WaitKind::Until, std::move(w)); }
         std::suspend_always yield_value(WaitWhile w) { return Set(WaitKind::While, std::move(w)); }
@@ -117,12 +123,30 @@ public:
 
         /// Takes the nested sequence out of the current wait (the scheduler runs it).
         std::shared_ptr<Sequence> TakeNested();
+        /// The wait handed back by the last step, a plain one written out from its kind.
+        const Wait& CurrentWait();
+        /// True when the last step threw.
+        bool Failed() const { return rare && rare->error; }
+        /// Takes the error the last step threw (null when none).
+        std::exception_ptr TakeError() { return rare ? std::exchange(rare->error, nullptr) : nullptr; }
 
     private:
+        // Empties the kept wait (a condition, load or nested sequence left behind).
+        void ForgetWait();
+        Rare& Extra() {
+            if (!rare) rare.reset(new Rare());
+            return *rare;
+        }
+        std::suspend_always Plain(WaitKind k) {
+            if (kind >= WaitKind::Until) [[unlikely]]
+                ForgetWait();
+            kind = k;
+            return {};
+        }
         template <class W>
         std::suspend_always Set(WaitKind k, W&& w) {
+            Extra().current = std::forward<W>(w);
             kind = k;
-            current = std::forward<W>(w);
             return {};
         }
     };
@@ -147,7 +171,7 @@ public:
     /// An exception thrown by the step is rethrown here. A finished sequence keeps answering false.
     bool MoveNext();
     /// The wait handed back by the last step.
-    const Wait& Current() const { return handle_.promise().current; }
+    const Wait& Current() const { return handle_.promise().CurrentWait(); }
     /// Takes the nested sequence out of the current wait (the scheduler runs it).
     std::shared_ptr<Sequence> TakeNested();
     /// Resetting a routine is not supported: always throws std::logic_error.

@@ -116,4 +116,46 @@ TEST_F(SchedulerOrderTest, ASequenceStoppedEarlierInTheFrameDoesNotResume) {
     EXPECT_FALSE(other.IsRunning());
 }
 
+
+// Waits each of `waits` in turn (seconds, real seconds or a frame) and notes each resume.
+Sequence Steps(std::vector<std::string>& log, std::string tag, std::vector<Wait> waits) {
+    for (Wait& wait : waits) {
+        if (auto* s = std::get_if<WaitForSeconds>(&wait)) co_yield *s;
+        else if (auto* r = std::get_if<WaitForSecondsRealtime>(&wait)) co_yield *r;
+        else co_yield nullptr;
+        log.push_back(tag + "@" + std::to_string(Time::frameCount()));
+    }
+}
+
+// Starts a zero-second wait from its Update in frame 2, when other seconds waits come due.
+class LateStarter : public Component {
+public:
+    void Update() override {
+        if (Time::frameCount() == 2) StartCoroutine(Steps(*log, "zero", {WaitForSeconds{0}}));
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+Sequence StopAfterSeconds(Host& host, Coroutine& other, float seconds) {
+    co_yield WaitForSeconds{seconds};
+    host.StopCoroutine(other);
+}
+
+TEST_F(SchedulerOrderTest, FramesWithOnlySecondsWaitsDueKeepTheFrameStopAndOrderRules) {
+    // Frame 2 has only seconds waits due. "a" then waits in real seconds and "b" again in
+    // seconds; the zero-second wait started in frame 2 waits for frame 3; "stopper" stops "d",
+    // due in the same frame after it.
+    constexpr float DUE_IN_FRAME_2 = 1.5f / 120;
+    host->StartCoroutine(Steps(log, "a", {WaitForSeconds{DUE_IN_FRAME_2}, WaitForSecondsRealtime{0.5f / 120},
+                                          WaitForSeconds{0.5f / 120}}));
+    host->StartCoroutine(Steps(log, "b", {WaitForSeconds{DUE_IN_FRAME_2}, WaitForSeconds{DUE_IN_FRAME_2}}));
+    Coroutine d;
+    host->StartCoroutine(StopAfterSeconds(*host, d, DUE_IN_FRAME_2));
+    d = host->StartCoroutine(Steps(log, "d", {WaitForSeconds{DUE_IN_FRAME_2}}));
+    Make("starter")->AddComponent<LateStarter>()->log = &log;
+    Tick(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@2", "b@2", "a@3", "zero@3", "a@4", "b@4"}));
+    EXPECT_FALSE(d.IsRunning());
+}
+
 }  // namespace

@@ -308,6 +308,33 @@ TEST_F(SequenceTest, StepByHandReportsWaitsAndEnd) {
     EXPECT_THROW(s.Reset(), std::logic_error);
 }
 
+TEST_F(SequenceTest, SteppingByHandReportsEachWaitWithItsLength) {
+    // Plain waits are kept by kind alone; what a step handed back must still read back whole,
+    // also after a condition was handed back in between.
+    auto waits = []() -> Sequence {
+        co_yield WaitForSeconds{0.25f};
+        co_yield WaitUntil{[] { return true; }};
+        co_yield WaitForSecondsRealtime{0.5f};
+        co_yield WaitForEndOfFrame{};
+        co_yield nullptr;
+    };
+    Sequence s = waits();
+    ASSERT_TRUE(s.MoveNext());
+    ASSERT_TRUE(std::holds_alternative<WaitForSeconds>(s.Current()));
+    EXPECT_EQ(std::get<WaitForSeconds>(s.Current()).seconds, 0.25f);
+    ASSERT_TRUE(s.MoveNext());
+    ASSERT_TRUE(std::holds_alternative<WaitUntil>(s.Current()));
+    EXPECT_TRUE(std::get<WaitUntil>(s.Current()).predicate());
+    ASSERT_TRUE(s.MoveNext());
+    ASSERT_TRUE(std::holds_alternative<WaitForSecondsRealtime>(s.Current()));
+    EXPECT_EQ(std::get<WaitForSecondsRealtime>(s.Current()).seconds, 0.5f);
+    ASSERT_TRUE(s.MoveNext());
+    EXPECT_TRUE(std::holds_alternative<WaitForEndOfFrame>(s.Current()));
+    ASSERT_TRUE(s.MoveNext());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(s.Current()));
+    EXPECT_FALSE(s.MoveNext());
+}
+
 TEST_F(SequenceTest, WaitOnBackgroundLoadResumesWhenDone) {
     SceneManager::RegisterScene("SeqLoad", [] {});
     auto* keeper = Make("keeper");

@@ -86,7 +86,8 @@ private:
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
     SceneObject* CopyObject(const SceneObject& source, Transform* parent, ObjectCopies& copies,
                             std::vector<Component*>& made);
-    void FreeSubtrees(const std::vector<SceneObject*>& roots);
+    // Frees the trees of `roots`, whose objects (parents first) are `all`.
+    void FreeSubtrees(const std::vector<SceneObject*>& roots, const std::vector<SceneObject*>& all);
     void FreeObject(SceneObject* o);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
     // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution
@@ -96,6 +97,7 @@ private:
         std::size_t cursor = 0;  // the slot being visited while a pass runs
         bool visiting = false;
         bool holes = false;
+        bool moved = false;    // an Insert during the pass shifted the slots
         void Insert(Component* c);
         void Remove(Component* c);
         static bool RunsBefore(const Component* a, const Component* b);

@@ -86,6 +86,7 @@ void Animator::SetTriggerNamed(const std::string& name) {
         return;
     }
     pendingTriggers_[name] = true;
+    SetUpdateIdle(false);
 }
 
 void Animator::SetTrigger(const std::string& name) { SetTriggerNamed(name); }
@@ -94,6 +95,7 @@ void Animator::SetTrigger(int id) { SetTriggerNamed(NameOf(id)); }
 void Animator::ResetTrigger(const std::string& name) {
     record_.push_back({AnimatorCall::ResetTrigger, name, 0});
     pendingTriggers_.erase(name);
+    RefreshIdle();
 }
 void Animator::ResetTrigger(int id) { ResetTrigger(NameOf(id)); }
 
@@ -150,6 +152,7 @@ void Animator::StartClip(const AnimationClip& clip, float normalizedTime) {
     std::stable_sort(current_.events.begin(), current_.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     hasClip_ = true;
+    SetUpdateIdle(false);
     ++generation_;
     laps_ = 0;
     clipTime_ = 0;
@@ -207,8 +210,9 @@ float GetAnimatedValue(const SceneObject& object, AnimatedProperty property) {
 void SetAnimatedValue(SceneObject& object, AnimatedProperty property, float value) {
     Transform& t = object.transform();
     auto setGraphics = [&](int channel) {
-        for (Graphic* g : object.GetComponents<Graphic>())
-            (channel == 0 ? g->color.r : channel == 1 ? g->color.g : channel == 2 ? g->color.b : g->color.a) = value;
+        object.ForEachComponent<Graphic>([&](Graphic& g) {
+            (channel == 0 ? g.color.r : channel == 1 ? g.color.g : channel == 2 ? g.color.b : g.color.a) = value;
+        });
     };
     switch (property) {
         case AnimatedProperty::GraphicAlpha: setGraphics(3); break;
@@ -286,6 +290,7 @@ void Animator::RestoreDriven() {
 
 void Animator::StopClip() {
     hasClip_ = false;
+    RefreshIdle();
     ++generation_;
     fired_.clear();
     clipTime_ = 0;
@@ -371,6 +376,7 @@ void Animator::Update() {
 
 void Animator::OnEnable() {
     pendingTriggers_.clear();
+    RefreshIdle();
     const Ref<Animator> self(this);
     RestoreDriven();
     if (!self || !isActiveAndEnabled()) return;

@@ -200,6 +200,8 @@ private:
         float base = 0;    // the value a relative curve adds to, taken at clip start
     };
     void StartClip(const AnimationClip& clip, float normalizedTime);
+    // With no clip and no waiting trigger, Update has nothing to do: the animator leaves the pass.
+    void RefreshIdle() { SetUpdateIdle(!hasClip_ && pendingTriggers_.empty()); }
     bool HeldByCurrentClip() const;  // the current clip makes triggers wait for its end
     void ApplyCurves();
     void RestoreDriven();

@@ -287,9 +287,10 @@ void Engine::UpdateList::Remove(Component* c) {
 
 void Engine::RefreshUpdates(Component& c) {
     const bool runs = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
-    if (c.wantsUpdate_ && runs != c.inUpdates_) {
-        c.inUpdates_ = runs;
-        runs ? updates_.Insert(&c) : updates_.Remove(&c);
+    const bool updates = runs && !c.updateIdle_;
+    if (c.wantsUpdate_ && updates != c.inUpdates_) {
+        c.inUpdates_ = updates;
+        updates ? updates_.Insert(&c) : updates_.Remove(&c);
     }
     if (c.wantsLateUpdate_ && runs != c.inLateUpdates_) {
         c.inLateUpdates_ = runs;

@@ -52,6 +52,7 @@ public:
     void OnActivated(SceneObject& object);
     void OnDeactivated(SceneObject& object);
     void OnComponentEnabledChanged(Component& c);
+    void OnUpdateIdleChanged(Component& c) { RefreshUpdates(c); }
     void BeginDeferredAwake();
     void EndDeferredAwake();
     /// Copies the live tree of `source` (a scene object, or a component's object): objects,

@@ -366,11 +366,11 @@ template <class F>
 void ForEachGroupAbove(const SceneObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            f(*g);
-            stop = stop || g->ignoreParentGroups;
-        }
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.enabled()) return;
+            f(g);
+            stop = stop || g.ignoreParentGroups;
+        });
         if (stop) return;
     }
 }

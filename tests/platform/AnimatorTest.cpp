@@ -268,4 +268,21 @@ TEST_F(AnimatorTest, ATriggerDuringAClipThatWaitsForItsEndStartsWhenItEnds) {
     EXPECT_TRUE(animator->IsInState("Spin"));
 }
 
+TEST_F(AnimatorTest, AnIdleAnimatorWakesForAClipOrATriggerItCouldNotPlayYet) {
+    // Nothing plays: frames pass without a clip.
+    Tick(3, 0.1f);
+    EXPECT_EQ(animator->GetCurrentClip(), nullptr);
+    // A trigger set while no controller can play it waits; the controller given later plays it.
+    auto controller = animator->runtimeAnimatorController;
+    animator->runtimeAnimatorController = nullptr;
+    animator->SetTrigger("Spin");
+    Tick(2, 0.1f);
+    EXPECT_EQ(animator->GetCurrentClip(), nullptr);
+    animator->runtimeAnimatorController = controller;
+    Tick(1, 0.1f);
+    EXPECT_TRUE(animator->IsInState("Spin"));
+    Tick(3, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tick"}));
+}
+
 }  // namespace

@@ -302,6 +302,14 @@ bool Animator::IsPlaying() const {
     return (current_.loop && current_.length > 0) || clipTime_ < current_.length;
 }
 
+bool Animator::AtRest() const {
+    // A clip that does not loop, stands at its end and has fired every event: frames change
+    // nothing more (the clock stays at the end, no value is written).
+    if (!hasClip_) return true;
+    if ((current_.loop && current_.length > 0) || clipTime_ != current_.length) return false;
+    return std::find(fired_.begin(), fired_.end(), false) == fired_.end();
+}
+
 bool Animator::HeldByCurrentClip() const {
     return hasClip_ && current_.waitsForEnd && !current_.loop && clipTime_ < current_.length;
 }
@@ -355,6 +363,7 @@ void Animator::Advance(float seconds) {
     if (!loops && clipTime_ > current_.length) clipTime_ = current_.length;
     // A finished clip wrote its last values; after that the game may change them.
     if (loops || clipTime_ != before) ApplyCurves();
+    if (!loops && generation_ == gen && IsAlive()) RefreshIdle();
 }
 
 void Animator::Update() {

@@ -118,8 +118,9 @@ private:
     bool wantsLateUpdate_ = true;
     bool updateIdle_ = false;    // see SetUpdateIdle
     bool inUpdates_ = false, inLateUpdates_ = false;  // listed for the Update / LateUpdate pass
-    // What the class is to the trees the UI keeps answers about (SceneObject::TreeKinds bits):
-    // fixed with the class when the component is made, so adding or removing one needs no cast.
+    // What the class is to the trees the UI keeps answers about, and whether it is a rectangle
+    // (SceneObject::TreeKinds bits): fixed with the class when the component is made, so adding
+    // or removing one, or looking up these kinds, needs no cast.
     unsigned char treeKinds_ = 0;
     int order_ = 0;
     int routines_ = 0;           // sequences hosted here, so deactivation skips the scan when 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -269,7 +270,52 @@ void Canvas::PlaceRoot() const {
     }
 }
 
+Canvas::PlacementInputs Canvas::ReadPlacementInputs() const {
+    static_assert(sizeof(PlacementInputs) == 3 * sizeof(std::uintptr_t) + 26 * 4, "compared byte for byte: no padding");
+    const Canvas* root = rootCanvas();
+    const CanvasScaler* scaler = root->gameObject().GetComponent<CanvasScaler>();
+    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    const Transform& t = transform();
+    PlacementInputs in{};
+    in.root = reinterpret_cast<std::uintptr_t>(root);
+    in.scaler = reinterpret_cast<std::uintptr_t>(scaler);
+    in.rect = reinterpret_cast<std::uintptr_t>(rt);
+    in.screenWidth = Screen::width();
+    in.screenHeight = Screen::height();
+    if (scaler) {
+        in.scalerEnabled = scaler->enabled() ? 1 : 0;
+        in.scaleMode = static_cast<std::uint32_t>(scaler->uiScaleMode);
+        in.referenceResolution = scaler->referenceResolution;
+        in.match = scaler->matchWidthOrHeight;
+        in.constantScale = scaler->scaleFactor;
+    }
+    in.localPosition = t.localPosition_;
+    in.localRotation = t.localRotation_;
+    in.localScale = t.localScale_;
+    if (rt) {
+        in.sizeDelta = rt->sizeDelta;
+        in.anchorMin = rt->anchorMin;
+        in.anchorMax = rt->anchorMax;
+        in.pivot = rt->pivot;
+    }
+    return in;
+}
+
 bool Canvas::RootPlacementStale() const {
+    // Under a parent the world pose depends on more than the canvas's own: worked out each time.
+    if (transform().parent()) {
+        placedKnown_ = false;
+        return WorkOutRootPlacementStale();
+    }
+    const PlacementInputs now = ReadPlacementInputs();
+    if (placedKnown_ && std::memcmp(&now, &placedInputs_, sizeof now) == 0) return false;
+    const bool stale = WorkOutRootPlacementStale();
+    placedKnown_ = !stale;
+    if (!stale) placedInputs_ = now;
+    return stale;
+}
+
+bool Canvas::WorkOutRootPlacementStale() const {
     const float s = scaleFactor();
     const Vector2 screen = ScreenSize();
     const Transform& t = transform();

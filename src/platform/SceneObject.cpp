@@ -56,6 +56,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 void SceneObject::ComponentsChanged(const Component& c) const {
     InvalidateLookups();
+    ++componentsVersion_;
     if (c.treeKinds_ & CANVAS_KIND) Transform::CanvasTreeChanged();
     if (c.treeKinds_ & GRAPHIC_KIND) Transform::GraphicTreeChanged();
 }

@@ -250,6 +250,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Forgets cached component lookups (engine use: a component was added or destroyed).
     void InvalidateLookups() const { lookups_.clear(); }
+    /// Changes whenever a component is added or destroyed, so that a kept lookup answer can be
+    /// checked without looking up again (engine use).
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -299,6 +302,7 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<std::pair<int, std::vector<void*>>> lookups_;  // component type id -> matches
+    mutable std::uint32_t componentsVersion_ = 0;
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
     std::size_t slot_ = 0;    // its place in the engine's list of objects
     bool activeSelf_ = true;

@@ -272,9 +272,14 @@ void Canvas::PlaceRoot() const {
 
 Canvas::PlacementInputs Canvas::ReadPlacementInputs() const {
     static_assert(sizeof(PlacementInputs) == 3 * sizeof(std::uintptr_t) + 26 * 4, "compared byte for byte: no padding");
-    const Canvas* root = rootCanvas();
-    const CanvasScaler* scaler = root->gameObject().GetComponent<CanvasScaler>();
-    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    // Read for a canvas without a parent, which is its own root: while its components stay the
+    // same, so do its scaler and its rectangle.
+    const Canvas* root = this;
+    const bool same = placedKnown_ && placedInputs_.root == reinterpret_cast<std::uintptr_t>(root) &&
+                      placedComponents_ == gameObject().componentsVersion();  // not a copy's kept answer
+    const auto* scaler = same ? reinterpret_cast<const CanvasScaler*>(placedInputs_.scaler)
+                              : gameObject().GetComponent<CanvasScaler>();
+    const auto* rt = same ? reinterpret_cast<const RectTransform*>(placedInputs_.rect) : gameObject().GetComponent<RectTransform>();
     const Transform& t = transform();
     PlacementInputs in{};
     in.root = reinterpret_cast<std::uintptr_t>(root);
@@ -308,10 +313,16 @@ bool Canvas::RootPlacementStale() const {
         return WorkOutRootPlacementStale();
     }
     const PlacementInputs now = ReadPlacementInputs();
-    if (placedKnown_ && std::memcmp(&now, &placedInputs_, sizeof now) == 0) return false;
+    if (placedKnown_ && std::memcmp(&now, &placedInputs_, sizeof now) == 0) {
+        placedComponents_ = gameObject().componentsVersion();  // the lookups just made found the same
+        return false;
+    }
     const bool stale = WorkOutRootPlacementStale();
     placedKnown_ = !stale;
-    if (!stale) placedInputs_ = now;
+    if (!stale) {
+        placedInputs_ = now;
+        placedComponents_ = gameObject().componentsVersion();
+    }
     return stale;
 }
 

@@ -201,6 +201,7 @@ private:
     };
     PlacementInputs ReadPlacementInputs() const;
     mutable PlacementInputs placedInputs_{};
+    mutable std::uint32_t placedComponents_ = 0;  // the object's components version when last kept
     mutable bool placedKnown_ = false;
 };
 

@@ -232,6 +232,11 @@ TEST_F(UiLayoutTest, ARootCanvasDisturbedBetweenFramesIsPlacedAgainAtTheNextPass
     Tick();
     EXPECT_EQ(t.localScale(), (Vector3{0.25f, 0.25f, 0.25f}));
     EXPECT_EQ(root->sizeDelta.value(), (Vector2{2160, 3840}));
+    // The scaler destroyed: one canvas unit is a pixel again.
+    Destroy(scaler);
+    Tick(2);
+    EXPECT_EQ(t.localScale(), Vector3::one());
+    EXPECT_EQ(root->sizeDelta.value(), (Vector2{540, 960}));
 }
 
 TEST_F(UiLayoutTest, ARaycasterEnabledMidFrameIsSeenFromTheNextRaycast) {

@@ -1,5 +1,7 @@
 #include "gameplay/GameCamera.h"
 
+#include <cstring>
+
 #include "data/The.h"
 #include "foundation/QuorvelMath.h"
 #include "gameplay/PlayView.h"
@@ -34,11 +36,23 @@ void GameCamera::ApplyFieldOfView(float fieldOfView) {
 }
 
 void GameCamera::RefreshCameraPosition() {
+    engine::Transform& t = transform();
+    // The same inputs give the same pose, bit for bit; a root transform left where it was put
+    // needs nothing written (under a parent the world pose depends on the parent's).
+    Placement now{offset, shakeOffset, shakeRot, rotation, distance, autoPositionTransform ? 1u : 0u,
+                  position, t.localPosition(), t.localRotation()};
+    if (hasPlaced_ && (!autoPositionTransform || !t.parent()) && std::memcmp(&now, &placed_, sizeof now) == 0) return;
     position = offset + shakeOffset + rotation * engine::Vector3{0, 0, -distance};
     if (autoPositionTransform) {
-        transform().SetPosition(position);
-        transform().SetRotation(rotation * engine::Quaternion::Euler(shakeRot.x, shakeRot.y, shakeRot.z));
+        t.SetPosition(position);
+        t.SetRotation(rotation * engine::Quaternion::Euler(shakeRot.x, shakeRot.y, shakeRot.z));
     }
+    now.position = position;
+    now.localPosition = t.localPosition();
+    now.localRotation = t.localRotation();
+    static_assert(sizeof(Placement) == 25 * sizeof(float), "compared byte for byte: no padding");
+    placed_ = now;
+    hasPlaced_ = true;
 }
 
 void GameCamera::SetOrientationImmediately(const CameraOrientation& pose) {

@@ -3,6 +3,7 @@
 // point its canvas at it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "gameplay/GameLogic.h"
@@ -64,4 +65,16 @@ private:
     float FieldOfView() const;
     engine::SequenceSlot transition_{*this};
     engine::SequenceSlot shake_{*this};
+    // What the last RefreshCameraPosition worked from and wrote, so that a camera at rest is not
+    // worked out and written again every frame.
+    struct Placement {
+        engine::Vector3 offset, shakeOffset, shakeRot;
+        engine::Quaternion rotation;
+        float distance = 0;
+        std::uint32_t autoPosition = 0;  // a whole word, so that the struct has no padding to compare
+        engine::Vector3 position, localPosition;
+        engine::Quaternion localRotation;
+    };
+    Placement placed_{};
+    bool hasPlaced_ = false;
 };

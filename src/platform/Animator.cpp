@@ -86,6 +86,7 @@ void Animator::SetTriggerNamed(const std::string& name) {
         return;
     }
     pendingTriggers_[name] = true;
+    SetUpdateIdle(false);
 }
 
 void Animator::SetTrigger(const std::string& name) { SetTriggerNamed(name); }
@@ -94,6 +95,7 @@ void Animator::SetTrigger(int id) { SetTriggerNamed(NameOf(id)); }
 void Animator::ResetTrigger(const std::string& name) {
     record_.push_back({AnimatorCall::ResetTrigger, name, 0});
     pendingTriggers_.erase(name);
+    RefreshIdle();
 }
 void Animator::ResetTrigger(int id) { ResetTrigger(NameOf(id)); }
 
@@ -150,6 +152,7 @@ void Animator::StartClip(const AnimationClip& clip, float normalizedTime) {
     std::stable_sort(current_.events.begin(), current_.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     hasClip_ = true;
+    SetUpdateIdle(false);
     ++generation_;
     laps_ = 0;
     clipTime_ = 0;
@@ -207,8 +210,9 @@ float GetAnimatedValue(const SceneObject& object, AnimatedProperty property) {
 void SetAnimatedValue(SceneObject& object, AnimatedProperty property, float value) {
     Transform& t = object.transform();
     auto setGraphics = [&](int channel) {
-        for (Graphic* g : object.GetComponents<Graphic>())
-            (channel == 0 ? g->color.r : channel == 1 ? g->color.g : channel == 2 ? g->color.b : g->color.a) = value;
+        object.ForEachComponent<Graphic>([&](Graphic& g) {
+            (channel == 0 ? g.color.r : channel == 1 ? g.color.g : channel == 2 ? g.color.b : g.color.a) = value;
+        });
     };
     switch (property) {
         case AnimatedProperty::GraphicAlpha: setGraphics(3); break;
@@ -286,6 +290,7 @@ void Animator::RestoreDriven() {
 
 void Animator::StopClip() {
     hasClip_ = false;
+    RefreshIdle();
     ++generation_;
     fired_.clear();
     clipTime_ = 0;
@@ -295,6 +300,14 @@ void Animator::StopClip() {
 bool Animator::IsPlaying() const {
     if (!hasClip_ || !isActiveAndEnabled()) return false;
     return (current_.loop && current_.length > 0) || clipTime_ < current_.length;
+}
+
+bool Animator::AtRest() const {
+    // A clip that does not loop, stands at its end and has fired every event: frames change
+    // nothing more (the clock stays at the end, no value is written).
+    if (!hasClip_) return true;
+    if ((current_.loop && current_.length > 0) || clipTime_ != current_.length) return false;
+    return std::find(fired_.begin(), fired_.end(), false) == fired_.end();
 }
 
 bool Animator::HeldByCurrentClip() const {
@@ -350,6 +363,7 @@ void Animator::Advance(float seconds) {
     if (!loops && clipTime_ > current_.length) clipTime_ = current_.length;
     // A finished clip wrote its last values; after that the game may change them.
     if (loops || clipTime_ != before) ApplyCurves();
+    if (!loops && generation_ == gen && IsAlive()) RefreshIdle();
 }
 
 void Animator::Update() {
@@ -371,6 +385,7 @@ void Animator::Update() {
 
 void Animator::OnEnable() {
     pendingTriggers_.clear();
+    RefreshIdle();
     const Ref<Animator> self(this);
     RestoreDriven();
     if (!self || !isActiveAndEnabled()) return;

@@ -200,6 +200,10 @@ private:
         float base = 0;    // the value a relative curve adds to, taken at clip start
     };
     void StartClip(const AnimationClip& clip, float normalizedTime);
+    // With no clip playing (none, or one that ended) and no waiting trigger, Update has nothing
+    // to do: the animator leaves the pass.
+    void RefreshIdle() { SetUpdateIdle(pendingTriggers_.empty() && AtRest()); }
+    bool AtRest() const;
     bool HeldByCurrentClip() const;  // the current clip makes triggers wait for its end
     void ApplyCurves();
     void RestoreDriven();

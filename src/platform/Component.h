@@ -88,6 +88,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
 
 protected:
+    /// Says that Update has nothing to do until the component says otherwise (an animator with
+    /// no clip and no waiting trigger); an idle component is left out of the update pass, and
+    /// goes back to its place in the execution order when it stops being idle.
+    void SetUpdateIdle(bool idle);
     /// A copy of another component's fields for the engine's copies of live objects: enabled as
     /// the source, not yet attached, awoken or started, hosting no sequences.
     Component(const Component& other)
@@ -95,6 +99,7 @@ protected:
           enabled_(other.enabled_),
           wantsUpdate_(other.wantsUpdate_),
           wantsLateUpdate_(other.wantsLateUpdate_),
+          updateIdle_(other.updateIdle_),
           treeKinds_(other.treeKinds_),
           copier_(other.copier_) {}
 
@@ -111,9 +116,11 @@ private:
     bool destroyed_ = false;     // OnDestroy ran
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
+    bool updateIdle_ = false;    // see SetUpdateIdle
     bool inUpdates_ = false, inLateUpdates_ = false;  // listed for the Update / LateUpdate pass
-    // What the class is to the trees the UI keeps answers about (SceneObject::TreeKinds bits):
-    // fixed with the class when the component is made, so adding or removing one needs no cast.
+    // What the class is to the trees the UI keeps answers about, and whether it is a rectangle
+    // (SceneObject::TreeKinds bits): fixed with the class when the component is made, so adding
+    // or removing one, or looking up these kinds, needs no cast.
     unsigned char treeKinds_ = 0;
     int order_ = 0;
     int routines_ = 0;           // sequences hosted here, so deactivation skips the scan when 0

@@ -150,7 +150,10 @@ void Engine::RootAdded(SceneObject* o, Scene* scene, int index) {
 void Engine::RootRemoved(SceneObject* o) {
     if (!o->scene_) return;
     auto& roots = o->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    // A root is listed once; searched from the back, since the object most often removed is one
+    // just created and then given a parent.
+    const auto at = std::find(roots.rbegin(), roots.rend(), o);
+    if (at != roots.rend()) roots.erase(std::next(at).base());
     o->scene_ = nullptr;
 }
 
@@ -265,7 +268,10 @@ void Engine::UpdateList::Insert(Component* c) {
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), c);
     // Inserted behind the slot being visited: the pass goes on where it was and skips it,
     // as it skipped the place the component would have had. Ahead of it: visited this pass.
-    if (visiting && at <= cursor) ++cursor;
+    if (visiting) {
+        if (at <= cursor) ++cursor;
+        moved = true;
+    }
 }
 
 void Engine::UpdateList::Remove(Component* c) {
@@ -281,9 +287,10 @@ void Engine::UpdateList::Remove(Component* c) {
 
 void Engine::RefreshUpdates(Component& c) {
     const bool runs = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
-    if (c.wantsUpdate_ && runs != c.inUpdates_) {
-        c.inUpdates_ = runs;
-        runs ? updates_.Insert(&c) : updates_.Remove(&c);
+    const bool updates = runs && !c.updateIdle_;
+    if (c.wantsUpdate_ && updates != c.inUpdates_) {
+        c.inUpdates_ = updates;
+        updates ? updates_.Insert(&c) : updates_.Remove(&c);
     }
     if (c.wantsLateUpdate_ && runs != c.inLateUpdates_) {
         c.inLateUpdates_ = runs;
@@ -308,13 +315,24 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
     UpdateList& list = late ? lateUpdates_ : updates_;
     list.visiting = true;
-    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
-        Component* c = list.items[list.cursor];
+    // The slot and the list are kept in registers across the calls; an Insert during the pass
+    // (the only change that moves slots) says so, and the pass reads them again.
+    Component* const* items = list.items.data();
+    std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = items[i];
         if (!c) continue;
+        list.cursor = i;
         if (late)
             Guarded([&] { c->LateUpdate(); });
         else
             Guarded([&] { c->Update(); });
+        if (list.moved) [[unlikely]] {
+            list.moved = false;
+            i = list.cursor;
+            items = list.items.data();
+            count = list.items.size();
+        }
     }
     list.visiting = false;
     if (list.holes) {
@@ -371,14 +389,19 @@ void Engine::RunDestroys() {
 }
 
 void Engine::DisableAndFree(const std::vector<SceneObject*>& roots) {
-    // Every tree is disabled before any OnDestroy runs, as when a scene goes.
-    for (SceneObject* r : roots) {
-        std::vector<SceneObject*> tree;
-        CollectSubtree(*r, tree);
-        for (SceneObject* o : tree)
-            for (auto& c : o->components_) CallDisable(*c);
+    if (roots.empty()) return;
+    std::vector<SceneObject*> all;
+    for (SceneObject* r : roots) CollectSubtree(*r, all);
+    // Every tree is disabled before any OnDestroy runs, as when a scene goes. An OnDisable that
+    // reparents, reorders or adds objects changes what goes: the trees are then walked again.
+    const std::uint64_t canvasStamp = Transform::canvasTreeStamp_, graphicStamp = Transform::graphicTreeStamp_;
+    for (SceneObject* o : all)
+        for (auto& c : o->components_) CallDisable(*c);
+    if (canvasStamp != Transform::canvasTreeStamp_ || graphicStamp != Transform::graphicTreeStamp_) {
+        all.clear();
+        for (SceneObject* r : roots) CollectSubtree(*r, all);
     }
-    FreeSubtrees(roots);
+    FreeSubtrees(roots, all);
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -402,10 +425,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
 }
 
-void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
-    if (roots.empty()) return;
-    std::vector<SceneObject*> all;
-    for (SceneObject* r : roots) CollectSubtree(*r, all);
+void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots, const std::vector<SceneObject*>& all) {
     for (SceneObject* o : all) {
         for (auto& c : o->components_) {
             if (c->destroyed_) continue;
@@ -426,15 +446,19 @@ void Engine::FreeSubtrees(const std::vector<SceneObject*>& roots) {
         for (auto& c : o->components_) c->MarkDead();
         o->MarkDead();
     }
+    // Scene roots go from their lists in one sweep per scene (a scene's teardown removes them all).
+    std::vector<Scene*> rootScenes;
     for (SceneObject* r : roots) {
         if (Transform* p = r->transform_.parent_) {
             auto& kids = p->children_;
             kids.erase(std::remove(kids.begin(), kids.end(), &r->transform_), kids.end());
             r->transform_.parent_ = nullptr;
-        } else {
-            RootRemoved(r);
+        } else if (Scene* s = r->scene_) {
+            if (std::find(rootScenes.begin(), rootScenes.end(), s) == rootScenes.end()) rootScenes.push_back(s);
+            r->scene_ = nullptr;
         }
     }
+    for (Scene* s : rootScenes) std::erase_if(s->roots_, [](SceneObject* o) { return !o->IsAlive(); });
     if (std::any_of(all.begin(), all.end(), [](SceneObject* o) { return o->transform_.layoutQueued_; }))
         std::erase_if(layoutQueue_, [](Transform* t) { return !t->gameObject().IsAlive(); });
     for (SceneObject* o : all) {

@@ -52,6 +52,7 @@ public:
     void OnActivated(SceneObject& object);
     void OnDeactivated(SceneObject& object);
     void OnComponentEnabledChanged(Component& c);
+    void OnUpdateIdleChanged(Component& c) { RefreshUpdates(c); }
     void BeginDeferredAwake();
     void EndDeferredAwake();
     /// Copies the live tree of `source` (a scene object, or a component's object): objects,
@@ -86,7 +87,8 @@ private:
     void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
     SceneObject* CopyObject(const SceneObject& source, Transform* parent, ObjectCopies& copies,
                             std::vector<Component*>& made);
-    void FreeSubtrees(const std::vector<SceneObject*>& roots);
+    // Frees the trees of `roots`, whose objects (parents first) are `all`.
+    void FreeSubtrees(const std::vector<SceneObject*>& roots, const std::vector<SceneObject*>& all);
     void FreeObject(SceneObject* o);
     void DisableAndFree(const std::vector<SceneObject*>& roots);
     // Components whose Update (or LateUpdate) runs: started, enabled and active, in execution
@@ -96,6 +98,7 @@ private:
         std::size_t cursor = 0;  // the slot being visited while a pass runs
         bool visiting = false;
         bool holes = false;
+        bool moved = false;    // an Insert during the pass shifted the slots
         void Insert(Component* c);
         void Remove(Component* c);
         static bool RunsBefore(const Component* a, const Component* b);

@@ -21,6 +21,12 @@ void Component::SetEnabled(bool value) {
     if (owner_ && !destroyed_) Engine::Current().OnComponentEnabledChanged(*this);
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    if (updateIdle_ == idle) return;
+    updateIdle_ = idle;
+    if (owner_ && !destroyed_) Engine::Current().OnUpdateIdleChanged(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyed_; }
 
 Coroutine Component::StartCoroutine(Sequence sequence) {
@@ -50,6 +56,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 void SceneObject::ComponentsChanged(const Component& c) const {
     InvalidateLookups();
+    ++componentsVersion_;
     if (c.treeKinds_ & CANVAS_KIND) Transform::CanvasTreeChanged();
     if (c.treeKinds_ & GRAPHIC_KIND) Transform::GraphicTreeChanged();
 }

@@ -250,6 +250,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Forgets cached component lookups (engine use: a component was added or destroyed).
     void InvalidateLookups() const { lookups_.clear(); }
+    /// Changes whenever a component is added or destroyed, so that a kept lookup answer can be
+    /// checked without looking up again (engine use).
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -258,12 +261,14 @@ private:
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     // Canvases change which canvas tops each tree; graphics and raycasters change what the
-    // raycasts walk.
-    static constexpr unsigned char CANVAS_KIND = 1, GRAPHIC_KIND = 2;
+    // raycasts walk. Rectangles are only looked up often: a lookup of one of these kinds skips
+    // the components that lack its bits without a cast.
+    static constexpr unsigned char CANVAS_KIND = 1, GRAPHIC_KIND = 2, RECT_KIND = 4;
     template <class T>
     static constexpr unsigned char TreeKinds() {
         return (std::is_base_of_v<Canvas, T> ? CANVAS_KIND : 0) |
-               (std::is_base_of_v<Graphic, T> || std::is_base_of_v<GraphicRaycaster, T> ? GRAPHIC_KIND : 0);
+               (std::is_base_of_v<Graphic, T> || std::is_base_of_v<GraphicRaycaster, T> ? GRAPHIC_KIND : 0) |
+               (std::is_base_of_v<RectTransform, T> ? RECT_KIND : 0);
     }
     // A component was added or destroyed: cached lookups (and canvas and graphic answers) are forgotten.
     void ComponentsChanged(const Component& c) const;
@@ -276,9 +281,14 @@ private:
         const int id = detail::ComponentTypeId<T>();
         for (const auto& entry : lookups_)
             if (entry.first == id) return entry.second;
+        // A T has at least the kind bits of T (fixed with each component's class).
+        constexpr unsigned char kinds = TreeKinds<T>();
         std::vector<void*> found;
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            if ((c->treeKinds_ & kinds) != kinds) continue;
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) found.push_back(t);
+        }
+        if (lookups_.empty()) lookups_.reserve(4);  // an object is asked for a few types
         return lookups_.emplace_back(id, std::move(found)).second;
     }
     template <class T>
@@ -292,6 +302,7 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<std::pair<int, std::vector<void*>>> lookups_;  // component type id -> matches
+    mutable std::uint32_t componentsVersion_ = 0;
     Scene* scene_ = nullptr;  // meaningful on roots; children follow their root
     std::size_t slot_ = 0;    // its place in the engine's list of objects
     bool activeSelf_ = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -269,7 +270,63 @@ void Canvas::PlaceRoot() const {
     }
 }
 
+Canvas::PlacementInputs Canvas::ReadPlacementInputs() const {
+    static_assert(sizeof(PlacementInputs) == 3 * sizeof(std::uintptr_t) + 26 * 4, "compared byte for byte: no padding");
+    // Read for a canvas without a parent, which is its own root: while its components stay the
+    // same, so do its scaler and its rectangle.
+    const Canvas* root = this;
+    const bool same = placedKnown_ && placedInputs_.root == reinterpret_cast<std::uintptr_t>(root) &&
+                      placedComponents_ == gameObject().componentsVersion();  // not a copy's kept answer
+    const auto* scaler = same ? reinterpret_cast<const CanvasScaler*>(placedInputs_.scaler)
+                              : gameObject().GetComponent<CanvasScaler>();
+    const auto* rt = same ? reinterpret_cast<const RectTransform*>(placedInputs_.rect) : gameObject().GetComponent<RectTransform>();
+    const Transform& t = transform();
+    PlacementInputs in{};
+    in.root = reinterpret_cast<std::uintptr_t>(root);
+    in.scaler = reinterpret_cast<std::uintptr_t>(scaler);
+    in.rect = reinterpret_cast<std::uintptr_t>(rt);
+    in.screenWidth = Screen::width();
+    in.screenHeight = Screen::height();
+    if (scaler) {
+        in.scalerEnabled = scaler->enabled() ? 1 : 0;
+        in.scaleMode = static_cast<std::uint32_t>(scaler->uiScaleMode);
+        in.referenceResolution = scaler->referenceResolution;
+        in.match = scaler->matchWidthOrHeight;
+        in.constantScale = scaler->scaleFactor;
+    }
+    in.localPosition = t.localPosition_;
+    in.localRotation = t.localRotation_;
+    in.localScale = t.localScale_;
+    if (rt) {
+        in.sizeDelta = rt->sizeDelta;
+        in.anchorMin = rt->anchorMin;
+        in.anchorMax = rt->anchorMax;
+        in.pivot = rt->pivot;
+    }
+    return in;
+}
+
 bool Canvas::RootPlacementStale() const {
+    // Under a parent the world pose depends on more than the canvas's own: worked out each time.
+    if (transform().parent()) {
+        placedKnown_ = false;
+        return WorkOutRootPlacementStale();
+    }
+    const PlacementInputs now = ReadPlacementInputs();
+    if (placedKnown_ && std::memcmp(&now, &placedInputs_, sizeof now) == 0) {
+        placedComponents_ = gameObject().componentsVersion();  // the lookups just made found the same
+        return false;
+    }
+    const bool stale = WorkOutRootPlacementStale();
+    placedKnown_ = !stale;
+    if (!stale) {
+        placedInputs_ = now;
+        placedComponents_ = gameObject().componentsVersion();
+    }
+    return stale;
+}
+
+bool Canvas::WorkOutRootPlacementStale() const {
     const float s = scaleFactor();
     const Vector2 screen = ScreenSize();
     const Transform& t = transform();
@@ -366,11 +423,11 @@ template <class F>
 void ForEachGroupAbove(const SceneObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            f(*g);
-            stop = stop || g->ignoreParentGroups;
-        }
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.enabled()) return;
+            f(g);
+            stop = stop || g.ignoreParentGroups;
+        });
         if (stop) return;
     }
 }

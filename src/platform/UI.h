@@ -183,8 +183,26 @@ private:
     void PlaceRoot() const;
     // True when a screen-space root no longer sits as the screen and its scaler ask.
     bool RootPlacementStale() const;
+    bool WorkOutRootPlacementStale() const;
     // Lays out the queued trees under this root canvas.
     void LayOutQueued();
+    // Everything the placement check reads, as the last check that found the root in place saw
+    // it: asked every frame, the answer holds while none of it changed.
+    struct PlacementInputs {
+        std::uintptr_t root, scaler, rect;
+        std::int32_t screenWidth, screenHeight;
+        std::uint32_t scalerEnabled, scaleMode;
+        Vector2 referenceResolution;
+        float match, constantScale;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        Vector2 sizeDelta, anchorMin, anchorMax, pivot;
+    };
+    PlacementInputs ReadPlacementInputs() const;
+    mutable PlacementInputs placedInputs_{};
+    mutable std::uint32_t placedComponents_ = 0;  // the object's components version when last kept
+    mutable bool placedKnown_ = false;
 };
 
 /// Scales a root canvas so the UI keeps its proportions on any screen.

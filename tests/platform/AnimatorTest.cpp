@@ -268,4 +268,44 @@ TEST_F(AnimatorTest, ATriggerDuringAClipThatWaitsForItsEndStartsWhenItEnds) {
     EXPECT_TRUE(animator->IsInState("Spin"));
 }
 
+TEST_F(AnimatorTest, AnIdleAnimatorWakesForAClipOrATriggerItCouldNotPlayYet) {
+    // Nothing plays: frames pass without a clip.
+    Tick(3, 0.1f);
+    EXPECT_EQ(animator->GetCurrentClip(), nullptr);
+    // A trigger set while no controller can play it waits; the controller given later plays it.
+    auto controller = animator->runtimeAnimatorController;
+    animator->runtimeAnimatorController = nullptr;
+    animator->SetTrigger("Spin");
+    Tick(2, 0.1f);
+    EXPECT_EQ(animator->GetCurrentClip(), nullptr);
+    animator->runtimeAnimatorController = controller;
+    Tick(1, 0.1f);
+    EXPECT_TRUE(animator->IsInState("Spin"));
+    Tick(3, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tick"}));
+}
+
+TEST_F(AnimatorTest, AnEndedClipStandsStillUntilAnotherStartsOrALateEventIsReached) {
+    // Ended: frames go by without a change; a trigger plays the clip again from its start.
+    animator->SetTrigger("Open");
+    Tick(15, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened", "End"}));
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.0f);
+    Tick(5, 0.1f);
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.0f);
+    animator->SetTrigger("Open");
+    Tick(6, 0.1f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Opened", "End", "Begin", "Opened"}));
+    // An event placed after the end is still heard on the first frame long enough to reach it.
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddClip({"Late", 0.5f, false, {{0.7f, "End"}}});
+    animator->runtimeAnimatorController = controller;
+    fired.clear();
+    animator->Play("Late");
+    Tick(10, 0.1f);
+    EXPECT_TRUE(fired.empty());
+    Tick(1, 0.3f);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"End"}));
+}
+
 }  // namespace

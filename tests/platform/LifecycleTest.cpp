@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,45 @@ TEST_F(LifecycleTest, TemplatesBuildNamedCopies) {
     EXPECT_EQ(calls, (std::vector<std::string>{"crate.Awake", "crate.OnEnable"}));
     EXPECT_EQ(Templates::Instantiate("Missing"), nullptr);
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Template 'Missing' does not exist"));
+}
+
+// On its way out, a component hands its object's children to a keeper or gives them a new child.
+class Handover : public Component {
+public:
+    Transform* keeper = nullptr;
+    bool addChild = false;
+    void OnDisable() override {
+        if (keeper) {
+            std::vector<Transform*> kids = transform().children();
+            for (Transform* k : kids) k->SetParent(keeper, false);
+        }
+        if (addChild) SceneObject::Create("late", &transform())->AddComponent<Recorder>("late");
+    }
+};
+
+TEST_F(LifecycleTest, WhatAnOnDisableMovesOutOfADyingTreeStaysAndWhatItAddsGoes) {
+    auto* keeper = Make("keeper");
+    auto* dying = Make("dying");
+    auto* handover = dying->AddComponent<Handover>();
+    handover->keeper = &keeper->transform();
+    handover->addChild = true;
+    auto* child = Make("child", &dying->transform());
+    child->AddComponent<Recorder>("child");
+    Tick();
+    calls.clear();
+    const Ref<SceneObject> kept(child);
+    Destroy(dying);
+    Tick();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(&child->transform().parent()->gameObject(), keeper);
+    EXPECT_EQ(keeper->transform().childCount(), 1);
+    // The one made under the dying object went with it; the child moved out was not destroyed
+    // and keeps running.
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "late.OnDestroy"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "child.OnDestroy"), calls.end());
+    calls.clear();
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"child.Update", "child.LateUpdate"}));
 }
 
 }  // namespace

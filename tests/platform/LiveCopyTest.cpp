@@ -208,4 +208,38 @@ TEST_F(LiveCopyTest, WhatCannotBeCopiedIsLeftOutWithAnError) {
     EXPECT_EQ(log->Texts(LogLevel::Error)[0], "A component of 'Box' cannot be copied; the copy goes without it");
 }
 
+TEST_F(LiveCopyTest, LookupsOfCanvasesGraphicsAndRectanglesFindSubclassesOnSourcesAndCopies) {
+    SceneObject* source = Make("Panel");
+    auto* rect = source->AddComponent<RectTransform>();
+    auto* holder = source->AddComponent<Holder>();
+    auto* canvas = source->AddComponent<Canvas>();
+    auto* image = source->AddComponent<Image>();
+    auto* text = source->AddComponent<Text>();
+    auto* raycaster = source->AddComponent<GraphicRaycaster>();
+    SceneObject* copy = Instantiate(*source);
+    ASSERT_NE(copy, nullptr);
+    const auto& made = copy->components();
+    ASSERT_EQ(made.size(), 6u);
+    struct Case {
+        SceneObject* object;
+        std::vector<Component*> expected;  // rectangle, holder, canvas, image, text, raycaster
+    };
+    const Case cases[] = {
+        {source, {rect, holder, canvas, image, text, raycaster}},
+        {copy, {made[0].get(), made[1].get(), made[2].get(), made[3].get(), made[4].get(), made[5].get()}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.object->name);
+        EXPECT_EQ(k.object->GetComponent<RectTransform>(), k.expected[0]);
+        EXPECT_EQ(k.object->GetComponent<Holder>(), k.expected[1]);
+        EXPECT_EQ(k.object->GetComponent<Canvas>(), k.expected[2]);
+        EXPECT_EQ(k.object->GetComponent<Graphic>(), k.expected[3]);
+        EXPECT_EQ(k.object->GetComponents<Graphic>(), (std::vector<Graphic*>{static_cast<Image*>(k.expected[3]),
+                                                                            static_cast<Text*>(k.expected[4])}));
+        EXPECT_EQ(k.object->GetComponent<Text>(), k.expected[4]);
+        EXPECT_EQ(k.object->GetComponent<GraphicRaycaster>(), k.expected[5]);
+        EXPECT_EQ(k.object->GetComponents<Component>().size(), 6u);
+    }
+}
+
 }  // namespace

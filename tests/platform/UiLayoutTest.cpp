@@ -190,6 +190,55 @@ TEST_F(UiLayoutTest, TheScalerFollowsEveryChangeOfScreenReferenceAndMatch) {
     }
 }
 
+TEST_F(UiLayoutTest, ARootCanvasDisturbedBetweenFramesIsPlacedAgainAtTheNextPass) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();  // 1080 x 1920 on a 1080 x 1920 screen
+    RectTransform* root = canvasObject->GetComponent<RectTransform>();
+    Transform& t = canvasObject->transform();
+    Tick();
+    const engine::Rect placed = fill->GetScreenRect();
+    struct Case {
+        const char* what;
+        std::function<void()> disturb;
+    };
+    const Case cases[] = {
+        {"moved", [&] { t.SetLocalPosition({10, 20, 0}); }},
+        {"turned", [&] { t.SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"scaled", [&] { t.SetLocalScale({2, 2, 2}); }},
+        {"resized", [&] { root->sizeDelta = {300, 300}; }},
+        {"re-anchored", [&] { root->anchorMin = {0.5f, 0.5f}; }},
+        {"re-pivoted", [&] { root->pivot = {0, 0}; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Tick();  // a quiet frame first: the canvas is found in place
+        k.disturb();
+        Tick();
+        EXPECT_EQ(t.localPosition(), (Vector3{540, 960, 0}));
+        EXPECT_EQ(t.localScale(), Vector3::one());
+        EXPECT_EQ(root->sizeDelta.value(), (Vector2{1080, 1920}));
+        EXPECT_EQ(fill->GetScreenRect(), placed);
+    }
+    // The scaler switched off, then a constant scale: each takes effect at the next pass.
+    Screen::SetResolution(540, 960);
+    Tick();
+    scaler->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(t.localScale(), Vector3::one());
+    Tick();
+    scaler->SetEnabled(true);
+    Tick();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 0.25f;
+    Tick();
+    EXPECT_EQ(t.localScale(), (Vector3{0.25f, 0.25f, 0.25f}));
+    EXPECT_EQ(root->sizeDelta.value(), (Vector2{2160, 3840}));
+    // The scaler destroyed: one canvas unit is a pixel again.
+    Destroy(scaler);
+    Tick(2);
+    EXPECT_EQ(t.localScale(), Vector3::one());
+    EXPECT_EQ(root->sizeDelta.value(), (Vector2{540, 960}));
+}
+
 TEST_F(UiLayoutTest, ARaycasterEnabledMidFrameIsSeenFromTheNextRaycast) {
     SceneObject* top = Make("TopCanvas");
     top->AddComponent<RectTransform>();

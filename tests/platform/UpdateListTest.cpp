@@ -22,6 +22,7 @@ public:
         if (onUpdate) onUpdate();
     }
     int ExecutionOrder() const override { return order_; }
+    void Idle(bool idle) { SetUpdateIdle(idle); }
     std::function<void()> onUpdate;
 
 private:
@@ -77,6 +78,45 @@ TEST_F(UpdateListTest, ADestroyedComponentLeavesThePassAtTheFrameEnd) {
     Tick();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "e"})) << "destroy is deferred";
     steps[0]->onUpdate = nullptr;
+    calls.clear();
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "d", "e"}));
+}
+
+TEST_F(UpdateListTest, AnIdleComponentSitsOutAndRejoinsAtItsPlace) {
+    struct Case {
+        const char* what;
+        int waker;  // whose Update wakes c (-1: woken between frames)
+        std::vector<std::string> thisFrame;
+    };
+    const Case cases[] = {
+        {"woken between frames", -1, {"a", "b", "c", "d", "e"}},
+        {"woken before the pass reaches it", 1, {"a", "b", "c", "d", "e"}},
+        {"woken after the pass went by", 3, {"a", "b", "d", "e"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (Step* s : steps) s->onUpdate = nullptr;
+        steps[2]->Idle(true);
+        calls.clear();
+        Tick();
+        EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "d", "e"}));
+        if (k.waker < 0)
+            steps[2]->Idle(false);
+        else
+            steps[static_cast<std::size_t>(k.waker)]->onUpdate = [&] { steps[2]->Idle(false); };
+        calls.clear();
+        Tick();
+        EXPECT_EQ(calls, k.thisFrame);
+        for (Step* s : steps) s->onUpdate = nullptr;
+        calls.clear();
+        Tick();
+        EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    }
+    // Idle while disabled: enabling it again leaves it out until it wakes.
+    steps[2]->SetEnabled(false);
+    steps[2]->Idle(true);
+    steps[2]->SetEnabled(true);
     calls.clear();
     Tick();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "d", "e"}));

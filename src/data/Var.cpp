@@ -111,19 +111,22 @@ bool Var::SaveData::upToDate() const {
 
 void Var::SaveData::Save() {
     if (!writable()) return;
+    // The text is taken now: what the file gets is the record as it was saved, never a change
+    // made later in the frame without a save.
+    std::string text = ToDataString();
     // Saved again later in the frame, the record is written once, at the frame's end. Only Var's
     // own records are held: they outlive the frame.
     if (this == &Var::gameSaveData || this == &Var::settingsSaveData) {
         SaveData* record = this;
-        if (engine::File::HoldUntilFrameEnd(record, [record] { record->Write(); })) return;
+        if (engine::File::HoldUntilFrameEnd(record, [record, text] { record->Write(text); })) return;
     }
-    Write();
+    Write(text);
 }
 
-void Var::SaveData::Write() {
+void Var::SaveData::Write(const std::string& text) {
     const std::string path = savePath();
     if (!writable()) return;
-    engine::FileResult result = engine::File::WriteAllTextUnlessSame(path, ToDataString());
+    engine::FileResult result = engine::File::WriteAllTextUnlessSame(path, text);
     if (result) {
         FailingPaths().erase(path);
         return;

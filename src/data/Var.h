@@ -119,8 +119,8 @@ public:
         const char* kind() const { return kind_; }
 
     private:
-        // Save's write, now.
-        void Write();
+        // Save's write of `text` (the record as it was saved), now.
+        void Write(const std::string& text);
         const char* fileName_;
         const char* kind_;
     };

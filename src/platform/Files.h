@@ -113,8 +113,8 @@ FileResult Delete(const std::string& path);
 FileResult Copy(const std::string& from, const std::string& to, bool overwrite);
 
 /// Holds `write` until the end of the frame being run, so that a record saved several times in
-/// one frame is written once, with what it holds by then; a second hold of the same `key` in the
-/// frame is the same write and keeps its place. Held writes run, in the order first held, before
+/// one frame is written once; a second hold of the same `key` in the frame replaces the first
+/// one's write and keeps its place. Held writes run, in the order first held, before
 /// any file is read or changed through File, before any log line, and at the frame's end, so that
 /// nothing outside the program can tell that they waited. False, holding nothing, when no frame
 /// runs: the caller writes at once.

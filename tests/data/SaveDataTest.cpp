@@ -299,13 +299,16 @@ public:
     std::vector<int> keyCounts;
     std::function<std::optional<std::string>()> readFile;
     std::vector<std::optional<std::string>> seen;
+    std::optional<int> unsavedAfter;  // set after the saves, without saving
     void Update() override {
         for (int count : keyCounts) {
             Var::gameSaveData.keyCount = count;
             Var::gameSaveData.Save();
-            seen.push_back(readFile());
+            if (readFile) seen.push_back(readFile());
         }
         keyCounts.clear();
+        if (unsavedAfter) Var::gameSaveData.keyCount = *unsavedAfter;
+        unsavedAfter.reset();
     }
 };
 }  // namespace
@@ -339,6 +342,16 @@ TEST_F(SaveData, SavesOfOneFrameAreWrittenOnceAtItsEndOrBeforeTheFileIsRead) {
     Var::gameSaveData.keyCount = 8;
     Var::gameSaveData.Save();
     EXPECT_EQ(ReadJson(SavePath())["keyCount"], 8);
+}
+
+TEST_F(SaveData, AHeldSaveWritesTheRecordAsItWasSavedNotAsTheFrameLeftIt) {
+    MakeCatalogue(2);
+    auto* saver = Make("Saver")->AddComponent<SavesInOneFrame>();
+    saver->keyCounts = {4};
+    saver->unsavedAfter = 6;
+    Tick();
+    EXPECT_EQ(ReadJson(SavePath())["keyCount"], 4);
+    EXPECT_EQ(Var::gameSaveData.keyCount, 6);
 }
 
 // ------------------------------------------------------------------------------- level advance, rate-us

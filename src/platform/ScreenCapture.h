@@ -46,8 +46,9 @@ public:
     /// of 1..MAX_SIZE or SDL fails. Without a camera the picture is black with the UI on top.
     std::optional<CapturedImage> Render(int width, int height, const Camera* camera, const Camera* additionalCamera,
                                         std::string* error = nullptr);
-    /// Renders like Render and returns the picture as PNG bytes, keeping its pixels for the next
-    /// picture; nullopt (with the reason in `error`) when rendering or encoding fails.
+    /// Renders like Render and returns the picture as PNG bytes, keeping its surface and buffers
+    /// for the next picture; nullopt (with the reason in `error`) when the size is out of range or
+    /// SDL fails.
     std::optional<std::string> RenderPng(int width, int height, const Camera* camera, const Camera* additionalCamera,
                                          std::string* error = nullptr);
     /// Renders like Render and writes the picture to `path` as PNG, atomically.

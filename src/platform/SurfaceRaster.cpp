@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -498,7 +499,7 @@ bool CopyScaled(const Canvas& canvas, const Pixels& source, int sx, int sy, int 
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
     const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
                             source.aShift == canvas.aShift;
-    const TintTables tables(tint);
+    std::optional<TintTables> tables;  // made for the first row that mixes: plain copies need none
     static thread_local std::vector<uint32_t> picked;  // a row's source pixels
     picked.resize(static_cast<std::size_t>(toWidth));
     uint64_t y = stepY / 2;
@@ -508,7 +509,7 @@ bool CopyScaled(const Canvas& canvas, const Pixels& source, int sx, int sy, int 
         uint64_t x = stepX / 2;
         for (int i = 0; i < toWidth; ++i, x += stepX) picked[static_cast<std::size_t>(i)] = in[x >> 16];
         if (!blend && !tinted && sameLayout) std::memcpy(out, picked.data(), static_cast<std::size_t>(toWidth) * 4);
-        else MixRowInto(canvas, source, picked.data(), out, toWidth, tables, blend);
+        else MixRowInto(canvas, source, picked.data(), out, toWidth, tables ? *tables : tables.emplace(tint), blend);
     }
     return true;
 }
@@ -535,7 +536,7 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
     const bool sameLayout = source.rShift == canvas.rShift && source.gShift == canvas.gShift && source.bShift == canvas.bShift &&
                             source.aShift == canvas.aShift;
     const bool packed = sameLayout && !tinted && Packable(canvas.rShift, canvas.gShift, canvas.bShift, canvas.aShift);
-    const TintTables tables(tint);
+    std::optional<TintTables> tables;  // made for the first row that mixes: plain copies need none
     for (int row = 0; row < height; ++row) {
         const auto* in = reinterpret_cast<const uint32_t*>(source.pixels + static_cast<std::ptrdiff_t>(sy + row) * source.pitch) + sx;
         auto* out = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<std::ptrdiff_t>(dy + row) * canvas.pitch) + dx;
@@ -547,7 +548,7 @@ void Copy(const Canvas& canvas, const Pixels& source, int sx, int sy, int width,
             BlendPackedRow(in, out, width);
             continue;
         }
-        MixRowInto(canvas, source, in, out, width, tables, blend);
+        MixRowInto(canvas, source, in, out, width, tables ? *tables : tables.emplace(tint), blend);
     }
 }
 

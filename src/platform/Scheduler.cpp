@@ -349,7 +349,6 @@ void Scheduler::Take(Queue& q) {
     std::inplace_merge(batch_.begin(), batch_.begin() + mid, batch_.end(), StartedEarlier{});
 }
 
-
 void Scheduler::TakeDue(DeadlineQueue& queue, double now) {
     const auto mid = static_cast<std::ptrdiff_t>(batch_.size());
     while (!queue.Empty() && now + TIME_TOLERANCE >= queue.Front().until) {

@@ -127,7 +127,8 @@ private:
     // Notes the frame of the wait `w.top` handed back and files it.
     void File(Waiting w, Sequence::promise_type& p, int frame);
     Sequence::Handle PopTop(Routine& r);
-    // Runs a nested sequence handed back by a step on top of the stack; null when empty.
+    // Puts a nested sequence handed back by a step on top of the stack and returns its handle;
+    // null when the step handed back an empty one.
     Sequence::Handle PushNested(Routine& r, Sequence::promise_type& p);
     // Tests a condition or load wait; a condition that throws is logged and stops the routine.
     bool ConditionHolds(std::uint64_t id, Sequence::promise_type& p);

@@ -116,7 +116,6 @@ TEST_F(SchedulerOrderTest, ASequenceStoppedEarlierInTheFrameDoesNotResume) {
     EXPECT_FALSE(other.IsRunning());
 }
 
-
 // Waits each of `waits` in turn (seconds, real seconds or a frame) and notes each resume.
 Sequence Steps(std::vector<std::string>& log, std::string tag, std::vector<Wait> waits) {
     for (Wait& wait : waits) {

@@ -174,8 +174,8 @@ struct PaintKey {
     std::uint32_t index;  // into the frame's triangles
 };
 
-// A depth as a number that orders the farther first, every float included (not-a-number past
-// all others), so that sorting by it is a strict order; both zeros are one.
+// A depth as a number that orders the farther first, every float included (a not-a-number goes
+// first or last by its sign bit), so that sorting by it is a strict order; both zeros are one.
 std::uint32_t FartherFirst(float depth) {
     depth += 0.0f;
     std::uint32_t bits;
